@@ -1,0 +1,40 @@
+# Helpers that give every target of the project the same options.
+
+# A library of our own sources, compiled with the project's options.
+function(twinprimes_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_compile_options(${name} PRIVATE ${project_options})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# A GoogleTest program. In the native tree it is built twice, the second time
+# with its sources under AddressSanitizer + UndefinedBehaviorSanitizer, so that
+# every test also runs sanitized. SOURCES are the test files and the project
+# sources under test (compiled into the program so that they are sanitized too).
+function(twinprimes_test name)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  set(variants plain)
+  if(NOT WIN32)
+    list(APPEND variants sanitized)
+  endif()
+  foreach(variant IN LISTS variants)
+    set(target ${name})
+    set(prefix "")
+    if(variant STREQUAL "sanitized")
+      set(target ${name}_sanitized)
+      set(prefix "sanitized.")
+    endif()
+    add_executable(${target} ${arg_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_compile_options(${target} PRIVATE ${project_options})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE GTest::gtest ${arg_LIBS})
+    if(variant STREQUAL "sanitized")
+      set(san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+      target_compile_options(${target} PRIVATE ${san})
+      target_link_options(${target} PRIVATE ${san})
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,29 @@
+// Writes one line of a text file as two system write requests, the text and
+// then CR LF, with no buffer: each line is in the file when writeLine returns,
+// so a job that is stopped leaves every line it found.
+#include "convert/line_writer.h"
+
+#include "convert/error_mode.h"
+
+namespace {
+const char lineEnd[2] = {'\r', '\n'};
+
+// One write request with the error boxes off; true when every byte went out.
+bool writeRequest(HANDLE file, const char* bytes, DWORD count) {
+    UINT previousMode = quietErrorMode();
+    DWORD written = 0;
+    BOOL succeeded = WriteFile(file, bytes, count, &written, nullptr);
+    restoreErrorMode(previousMode);
+    return succeeded && written == count;
+}
+}  // namespace
+
+bool writeLine(HANDLE file, std::string_view text) {
+    bool complete = true;
+    if (!text.empty()) {
+        complete = writeRequest(file, text.data(), static_cast<DWORD>(text.size()));
+    }
+    // The line end is tried even when the text failed.
+    bool endWritten = writeRequest(file, lineEnd, sizeof lineEnd);
+    return complete && endWritten;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds both trees and runs every test: the native tree (plain and under
+# AddressSanitizer + UndefinedBehaviorSanitizer) and the Windows tree under
+# Wine and Xvfb. Exits non-zero when anything fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${TWINPRIMES_BUILD:-$root/build}"
+jobs=$(nproc)
+
+"$root/scripts/setup.sh"
+
+# Configures and builds one tree; its log is shown only when the build fails.
+build_tree() {
+    local tree=$1; shift
+    mkdir -p "$build"
+    if ! { cmake -S "$root" -B "$build/$tree" -DTWINPRIMES_WERROR=ON "$@" &&
+           cmake --build "$build/$tree" -j "$jobs"; } >"$build/$tree.log" 2>&1; then
+        cat "$build/$tree.log"
+        echo "test: the $tree tree failed to build" >&2
+        exit 1
+    fi
+    echo "== $tree tree built"
+}
+
+build_tree native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_tree windows -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake"
+
+status=0
+echo "== native tree: plain and sanitized tests"
+ctest --test-dir "$build/native" -j "$jobs" --output-on-failure || status=1
+echo "== Windows tree: tests under Wine"
+"$root/scripts/wine-session.sh" "$build/windows" --own-display \
+    ctest --test-dir "$build/windows" -j "$jobs" --output-on-failure || status=1
+exit $status

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs a command inside a Wine session of a Windows build tree:
+#   scripts/wine-session.sh BUILD_DIR [--own-display] COMMAND...
+# The prefix lives in BUILD_DIR/wineprefix and is made on first use. With
+# --own-display, or when there is no display, a private Xvfb serves the windows.
+# The wineserver is started here, detached from our output, so that it cannot
+# hold ctest's pipes open, and it is shut down at the end with the display.
+set -euo pipefail
+build=$(cd "$1" && pwd); shift
+own_display=0
+if [ "${1:-}" = "--own-display" ]; then own_display=1; shift; fi
+
+export TWINPRIMES_WINEPREFIX="$build/wineprefix"
+export WINEPREFIX="$TWINPRIMES_WINEPREFIX"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
+
+xvfb_pid=""
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+if [ "$own_display" = 1 ] || [ -z "${DISPLAY:-}" ]; then
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+    export DISPLAY=":$(cat "$display_file")"
+    rm -f "$display_file"
+fi
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1 </dev/null
+fi
+wineserver -p >/dev/null 2>&1 </dev/null
+# The prefix's own services start with the first program; start them now, so
+# that they do not inherit the output pipes of the command below.
+wine wineboot >/dev/null 2>&1 </dev/null
+"$@"

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/line_writer.h"
+
+namespace {
+// A scratch file of the test's own in the temporary folder.
+struct ScratchFile {
+    char path[MAX_PATH] = {};
+    ScratchFile() {
+        char folder[MAX_PATH] = {};
+        GetTempPathA(sizeof folder, folder);
+        GetTempFileNameA(folder, "lw", 0, path);
+    }
+    ~ScratchFile() { DeleteFileA(path); }
+    HANDLE open(DWORD access) const {
+        return CreateFileA(path, access, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    std::string content() const {
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        char bytes[256] = {};
+        DWORD read = 0;
+        ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+        CloseHandle(file);
+        return std::string(bytes, read);
+    }
+};
+}  // namespace
+
+TEST(WriteLine, writesTheTextThenCrLf) {
+    ScratchFile scratch;
+    HANDLE file = scratch.open(GENERIC_WRITE);
+    EXPECT_TRUE(writeLine(file, "3 5"));
+    EXPECT_TRUE(writeLine(file, ""));
+    EXPECT_TRUE(writeLine(file, "99999587 99999589"));
+    // No buffer: the lines are in the file before it is closed.
+    EXPECT_EQ(scratch.content(), "3 5\r\n\r\n99999587 99999589\r\n");
+    CloseHandle(file);
+}
+
+TEST(WriteLine, handleThatCannotBeWrittenGivesFalse) {
+    ScratchFile scratch;
+    HANDLE file = scratch.open(GENERIC_READ);
+    EXPECT_FALSE(writeLine(file, "3 5"));
+    EXPECT_FALSE(writeLine(file, ""));
+    CloseHandle(file);
+    EXPECT_EQ(scratch.content(), "");
+}
+
+TEST(WriteLine, lineEndIsStillWrittenAfterTheTextFailed) {
+    // Text in a page that cannot be read makes only the first request fail.
+    auto* page = static_cast<char*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT, PAGE_NOACCESS));
+    ASSERT_NE(page, nullptr);
+    ScratchFile scratch;
+    HANDLE file = scratch.open(GENERIC_WRITE);
+    EXPECT_FALSE(writeLine(file, std::string_view(page, 16)));
+    EXPECT_TRUE(writeLine(file, "5 7"));
+    CloseHandle(file);
+    VirtualFree(page, 0, MEM_RELEASE);
+    EXPECT_EQ(scratch.content(), "\r\n5 7\r\n");
+}
