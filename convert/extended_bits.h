@@ -33,6 +33,9 @@ constexpr int extendedExponentBias = 16383 + 63;
 constexpr unsigned extendedTopExponentField = 0x7FFF;
 constexpr std::uint64_t significandTopBit = std::uint64_t{1} << 63;
 
+// The largest exponent that composeExtended accepts: biased exponent 0x7FFE.
+constexpr int largestNormalExponent = 0x7FFE - extendedExponentBias;
+
 inline ExtendedParts splitExtended(long double value) {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof value);

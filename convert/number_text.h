@@ -11,7 +11,10 @@
 std::string formatPlain(long double value);
 
 // Digits in groups of three behind the mask "### ### ### ### ###":
-// 440312 -> "   440 312" (every mask blank left of the number stays).
+// 440312 -> "   440 312" (every mask blank left of the number stays). A count
+// of 19 or more digits keeps 18 significant ones, the rest become zeros.
+// Counts are never negative; one that is gets its magnitude laid out and "-"
+// in front of the whole text, so that it cannot pass for a count.
 std::string formatGroupedCount(std::int64_t count);
 
 // An operating-system error code with one blank in front: 5 -> " 5".
