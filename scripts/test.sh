@@ -30,6 +30,9 @@ status=0
 echo "== native tree: plain and sanitized tests"
 ctest --test-dir "$build/native" -j "$jobs" --output-on-failure || status=1
 echo "== Windows tree: tests under Wine"
+# Now and then Wine's loader dies with SIGSEGV while many processes start at
+# once, before any test code runs; a test is therefore tried a second time.
 "$root/scripts/wine-session.sh" "$build/windows" --own-display \
-    ctest --test-dir "$build/windows" -j "$jobs" --output-on-failure || status=1
+    ctest --test-dir "$build/windows" -j "$jobs" --output-on-failure \
+          --repeat until-pass:2 || status=1
 exit $status

@@ -19,6 +19,7 @@ export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
 xvfb_pid=""
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -32,11 +33,14 @@ if [ "$own_display" = 1 ] || [ -z "${DISPLAY:-}" ]; then
     rm -f "$display_file"
 fi
 
+# A persistent server first, so that the prefix's setup and services attach to it.
+mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1 </dev/null || true
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 </dev/null
+else
+    # The prefix's services start with the first program; start them now, so
+    # that they do not inherit the output pipes of the command below.
+    wine wineboot >/dev/null 2>&1 </dev/null
 fi
-wineserver -p >/dev/null 2>&1 </dev/null
-# The prefix's own services start with the first program; start them now, so
-# that they do not inherit the output pipes of the command below.
-wine wineboot >/dev/null 2>&1 </dev/null
 "$@"
