@@ -34,13 +34,21 @@ if [ "$own_display" = 1 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 # A persistent server first, so that the prefix's setup and services attach to it.
+start_server() { wineserver -p >/dev/null 2>&1 </dev/null || true; }
 mkdir -p "$WINEPREFIX"
-wineserver -p >/dev/null 2>&1 </dev/null || true
+start_server
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 </dev/null
-else
-    # The prefix's services start with the first program; start them now, so
-    # that they do not inherit the output pipes of the command below.
-    wine wineboot >/dev/null 2>&1 </dev/null
+    # Every program in one virtual desktop: Wine then draws the frames itself
+    # and needs no window manager (without one it waits for it on every destroy).
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f \
+        >/dev/null 2>&1
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    start_server
 fi
+# The prefix's services start with the first program; start them now, so that
+# they do not inherit the output pipes of the command below.
+wine wineboot >/dev/null 2>&1 </dev/null
 "$@"
