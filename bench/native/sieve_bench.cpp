@@ -1,0 +1,191 @@
+// Times, in one run, the sieve and the pair scan at 10^8, 10^9 and 10^10
+// against the reference sieve's single-threaded twin count and (up to 10^9)
+// against the plain transcription of the written algorithms; checks that
+// all agree on the number of twin pairs. Also shows the longest batch of the
+// sieve on a bitmap whose pages are still to be faulted in, as the backing
+// file's are (the longest a Stop can wait), and the peak memory of the process.
+#include <primesieve.hpp>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "convert/fpu_precision.h"
+#include "engine/shared_state.h"
+#include "engine/sieve.h"
+#include "engine/sieve_hook.h"
+#include "engine/twin_pairs.h"
+#include "engine/wheel_bitmap.h"
+#include "tests/engine/plain_transcription.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Twin pairs up to 10^0 .. 10^10.
+constexpr std::int64_t knownTwinCounts[11] = {0,    2,     8,      35,      205,      1224,
+                                              8169, 58980, 440312, 3424506, 27412679};
+
+struct Size {
+    int exponent;
+    int runs;        // best of so many runs of ours and of the reference
+    bool withPlain;  // the plain transcription would take minutes beyond 10^9
+};
+constexpr Size sizes[] = {{8, 5, true}, {9, 3, true}, {10, 2, false}};
+
+// One size's figures, in seconds.
+struct Figures {
+    double ours = 1e300, reference = 1e300, plain = 0, fresh = 0, longestBatch = 0, pageIn = 0;
+};
+
+// The end of the last batch, and the longest batch of the running sieve.
+Clock::time_point lastBatchEnd;
+double longestBatchSeconds = 0;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void timeBatch() {
+    longestBatchSeconds = std::max(longestBatchSeconds, secondsSince(lastBatchEnd));
+    lastBatchEnd = Clock::now();
+}
+
+void discardLine(const char*, std::size_t) {}
+
+// A fresh zero-filled bitmap; with pagedIn its pages are brought in here, as
+// a zeroed vector's would be, else the sieve faults them in as it goes.
+std::uint8_t* mapBitmap(std::int64_t bytes, bool pagedIn) {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS | (pagedIn ? MAP_POPULATE : 0);
+    void* view = mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ | PROT_WRITE, flags, -1, 0);
+    if (view == MAP_FAILED) {
+        std::perror("mmap");
+        std::exit(1);
+    }
+    return static_cast<std::uint8_t*>(view);
+}
+
+void startJob(std::int64_t forLimit) {
+    limit = forLimit;
+    haltFlag = 0;
+    jobState = Sieving;
+    sieveCursor = 0;
+    pairCursor = 0;
+    pairCount = 0;
+    reportLine = discardLine;
+}
+
+// One job of ours or of the plain transcription: its seconds, and those of
+// bringing the bitmap's pages in beforehand (0 unless pagedIn).
+double timeJob(std::int64_t n, void (*sieve)(), void (*pairs)(), bool pagedIn, double* pageIn = nullptr) {
+    const std::int64_t bytes = bitmapByteCount(n);
+    Clock::time_point mapped = Clock::now();
+    bitmapBase = mapBitmap(bytes, pagedIn);
+    if (pageIn != nullptr)
+        *pageIn = secondsSince(mapped);
+    startJob(n);
+    Clock::time_point start = lastBatchEnd = Clock::now();
+    sieve();
+    pairs();
+    double seconds = secondsSince(start);
+    munmap(bitmapBase, static_cast<std::size_t>(bytes));
+    bitmapBase = nullptr;
+    return seconds;
+}
+
+void ourSieve() { runSieve(); }
+void plainSieve() { plainRunSieve(); }
+
+double timeReference(std::int64_t n, std::int64_t& twins) {
+    Clock::time_point start = Clock::now();
+    twins = static_cast<std::int64_t>(primesieve::count_twins(0, static_cast<std::uint64_t>(n)));
+    return secondsSince(start);
+}
+
+long peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+bool countAgrees(const char* who, std::int64_t n, std::int64_t counted) {
+    int exponent = 0;
+    for (std::int64_t power = 1; power < n; power *= 10)
+        ++exponent;
+    if (counted == knownTwinCounts[exponent])
+        return true;
+    std::printf("MISMATCH: %s counts %lld twin pairs up to %lld, expected %lld\n", who,
+                static_cast<long long>(counted), static_cast<long long>(n),
+                static_cast<long long>(knownTwinCounts[exponent]));
+    return false;
+}
+
+// Best times of ours (paged in) and of the reference; false when a count disagrees.
+bool timeBest(std::int64_t n, int runs, Figures& figures) {
+    bool agree = true;
+    for (int run = 0; run < runs; ++run) {
+        figures.ours = std::min(figures.ours, timeJob(n, ourSieve, writeTwinPairs, true, &figures.pageIn));
+        agree &= countAgrees("ours", n, pairCount.load());
+        std::int64_t twins = 0;
+        figures.reference = std::min(figures.reference, timeReference(n, twins));
+        agree &= countAgrees("primesieve", n, twins);
+    }
+    return agree;
+}
+
+// One run of ours on fresh pages, timing each batch of the sieve.
+bool timeFresh(std::int64_t n, Figures& figures) {
+    longestBatchSeconds = 0;
+    afterSieveBatch = timeBatch;
+    figures.fresh = timeJob(n, ourSieve, writeTwinPairs, false);
+    afterSieveBatch = nullptr;
+    figures.longestBatch = longestBatchSeconds;
+    return countAgrees("ours on fresh pages", n, pairCount.load());
+}
+
+void printRow(const Size& size, const Figures& f) {
+    std::printf("10^%-3d %9.3f %11.3f %8.2f", size.exponent, f.ours, f.reference, f.ours / f.reference);
+    if (size.withPlain)
+        std::printf(" %9.2f %8.1f", f.plain, f.plain / f.ours);
+    else
+        std::printf(" %9s %8s", "-", "-");
+    std::printf(" %9.3f %9.3f %10.1f %10lld %8ld\n", f.pageIn, f.fresh, 1000 * f.longestBatch,
+                static_cast<long long>(knownTwinCounts[size.exponent]), peakResidentMegabytes());
+    std::fflush(stdout);
+}
+
+// Measures one size and prints its row; false when a count disagrees.
+bool benchmarkSize(const Size& size) {
+    std::int64_t n = 1;
+    for (int i = 0; i < size.exponent; ++i)
+        n *= 10;
+    Figures figures;
+    bool agree = timeBest(n, size.runs, figures);
+    agree &= timeFresh(n, figures);
+    if (size.withPlain) {
+        figures.plain = timeJob(n, plainSieve, plainWriteTwinPairs, true);
+        agree &= countAgrees("plain", n, pairCount.load());
+    }
+    printRow(size, figures);
+    return agree;
+}
+}  // namespace
+
+int main() {
+    useExtendedPrecision();
+    primesieve::set_num_threads(1);
+    std::printf("ours: sieve + pair scan, report discarded, best of several runs on a paged-in bitmap;\n"
+                "ref: the reference sieve's count_twins on one thread, best of as many runs;\n"
+                "plain: the plain transcription, one run; page-in: bringing the bitmap's pages in;\n"
+                "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches.\n\n");
+    std::printf("limit   ours [s]  ref [s]  ours/ref plain [s] plain/ours page-in  fresh [s]  batch [ms]"
+                " twin pairs peak RSS [MiB]\n");
+    bool agree = true;
+    for (const Size& size : sizes)
+        agree &= benchmarkSize(size);
+    std::printf(agree ? "all twin counts agree\n" : "TWIN COUNTS DISAGREE\n");
+    return agree ? 0 : 1;
+}

@@ -1,0 +1,137 @@
+// The backing file of the bitmap: making it, mapping it, writing it back.
+// The size is always checked against bitmapByteCount(limit) before the view
+// is made, because the sieve and the pair search address every byte of it
+// without checking an index.
+#include "engine/bitmap_file.h"
+
+#include "engine/failure_message.h"
+#include "engine/job_files.h"
+#include "engine/quiet_call.h"
+#include "engine/shared_state.h"
+#include "engine/wheel_bitmap.h"
+
+HANDLE hBitmapFile = INVALID_HANDLE_VALUE;
+HANDLE hBitmapMapping = nullptr;
+std::uint64_t bitmapSize = 0;
+
+namespace {
+const char* const openFailure = "Failed to open ";
+const char* const mappingFailure = "Failed to create file mapping for ";
+const char* const viewFailure = "Failed to map ";
+const char* const writeBackFailure = "Failed to write back to file";
+
+bool moveTo(HANDLE file, std::int64_t offset) {
+    LARGE_INTEGER position;
+    position.QuadPart = offset;
+    return quietly([&] { return SetFilePointerEx(file, position, nullptr, FILE_BEGIN); }) != 0;
+}
+
+// The file's size, or 0 when it cannot be read (a size no bitmap has).
+std::uint64_t sizeOfFile(HANDLE file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) return 0;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void closeFile() {
+    CloseHandle(hBitmapFile);
+    hBitmapFile = INVALID_HANDLE_VALUE;
+}
+
+void closeMapping() {
+    CloseHandle(hBitmapMapping);
+    hBitmapMapping = nullptr;
+}
+
+bool openFile(const char* path, const char* shownName) {
+    hBitmapFile = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    DWORD code = GetLastError();
+    if (hBitmapFile != INVALID_HANDLE_VALUE) return true;
+    showFailure(failureText(openFailure, shownName, code));
+    return false;
+}
+
+bool createMapping(const char* shownName) {
+    hBitmapMapping = CreateFileMappingA(hBitmapFile, nullptr, PAGE_READWRITE, 0, 0, nullptr);
+    DWORD code = GetLastError();
+    if (hBitmapMapping) return true;
+    showFailure(failureText(mappingFailure, shownName, code));
+    closeFile();
+    return false;
+}
+
+// Refuses a view before the system is asked: a file of another size than the
+// bitmap needs is stale or was not sized.
+bool refuseView(const char* shownName, DWORD code) {
+    showFailure(failureText(viewFailure, shownName, code));
+    closeMapping();
+    closeFile();
+    return false;
+}
+
+bool mapView(const char* shownName, std::uint64_t byteCount) {
+    bitmapSize = sizeOfFile(hBitmapFile);
+    if (bitmapSize != byteCount) return refuseView(shownName, ERROR_FILE_INVALID);
+    void* view = MapViewOfFile(hBitmapMapping, FILE_MAP_WRITE, 0, 0,
+                               static_cast<SIZE_T>(bitmapSize));
+    DWORD code = GetLastError();
+    bitmapBase = static_cast<std::uint8_t*>(view);
+    if (view) return true;
+    return refuseView(shownName, code);
+}
+}  // namespace
+
+bool fitsOneView(std::int64_t byteCount) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    auto lowest = reinterpret_cast<std::uintptr_t>(system.lpMinimumApplicationAddress);
+    auto highest = reinterpret_cast<std::uintptr_t>(system.lpMaximumApplicationAddress);
+    return static_cast<std::uint64_t>(byteCount) <= std::uint64_t{highest - lowest} + 1;
+}
+
+bool zeroFillFile(HANDLE file, std::int64_t byteCount) {
+    if (!moveTo(file, 0) || !quietly([&] { return SetEndOfFile(file); })) return false;
+    if (!moveTo(file, byteCount - 1)) return false;
+    const char zero = 0;
+    DWORD written = 0;
+    BOOL wrote = quietly([&] { return WriteFile(file, &zero, 1, &written, nullptr); });
+    return wrote && written == 1;
+}
+
+void createBitmapFile() {
+    std::int64_t byteCount = bitmapByteCount(limit);
+    quietly([] { return DeleteFileA(bitmapFilePath); });
+    HANDLE file = quietly([] {
+        return CreateFileA(bitmapFilePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
+    if (file == INVALID_HANDLE_VALUE) return;
+    // A file too big for any view is left empty: sizing it could mean writing
+    // gigabytes of zeros on a file system without sparse files, only for
+    // openBitmapFile to refuse it.
+    if (fitsOneView(byteCount)) zeroFillFile(file, byteCount);
+    quietly([&] { return CloseHandle(file); });
+}
+
+std::int16_t openBitmapFile(const char* path, const char* shownName) {
+    std::int64_t byteCount = bitmapByteCount(limit);
+    if (!openFile(path, shownName)) return 0;
+    if (!fitsOneView(byteCount)) {
+        showFailure(failureText(viewFailure, shownName, ERROR_NOT_ENOUGH_MEMORY));
+        closeFile();
+        return 0;
+    }
+    if (!createMapping(shownName)) return 0;
+    return mapView(shownName, static_cast<std::uint64_t>(byteCount)) ? 1 : 0;
+}
+
+void closeBitmapFile() {
+    BOOL flushed = FlushViewOfFile(bitmapBase, static_cast<SIZE_T>(bitmapSize));
+    DWORD code = GetLastError();
+    if (!flushed) showFailure(failureText(writeBackFailure, "", code));
+    UnmapViewOfFile(bitmapBase);
+    bitmapBase = nullptr;
+    closeMapping();
+    closeFile();
+}

@@ -1,0 +1,37 @@
+// The computation job. The job itself never looks at haltFlag: a halted sieve
+// still leads to the report and the write-back, so that the report holds what
+// the pair search wrote and the backing file the bitmap as it stands.
+#include "engine/computation_job.h"
+
+#include "convert/fpu_precision.h"
+#include "engine/bitmap_file.h"
+#include "engine/job_clock.h"
+#include "engine/job_files.h"
+#include "engine/report_file.h"
+#include "engine/shared_state.h"
+#include "engine/sieve.h"
+#include "engine/twin_pairs.h"
+
+namespace {
+void computeOnMappedBitmap() {
+    runSieve();
+    openReportFile(reportFilePath, outputPath);
+    reportLine = writeReportLine;
+    writeTwinPairs();
+    closeReportFile();
+    closeBitmapFile();
+}
+}  // namespace
+
+DWORD WINAPI computationThread(LPVOID) {
+    // Windows starts threads with a 53-bit x87 significand; the clock and the
+    // number rules need all 64 bits.
+    useExtendedPrecision();
+    double start = static_cast<double>(timeOfDaySeconds());
+    createBitmapFile();
+    if (openBitmapFile(bitmapFilePath, bitmapFileName) != 0) computeOnMappedBitmap();
+    elapsedSeconds = secondsBetween(start, timeOfDaySeconds());
+    haltFlag.store(1, std::memory_order_release);
+    workerActive.store(0, std::memory_order_release);
+    return 0;
+}

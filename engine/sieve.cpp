@@ -1,0 +1,118 @@
+// The sieve, fast yet observably the written one: the written sieve strikes
+// the primes block by block and looks at the halt flag after each block;
+// this one strikes them in batches of whole blocks, each batch over the whole
+// bitmap segment by segment (so that the segment stays in the cache while all
+// primes of the batch strike it), and looks at the flag after each batch.
+// After the batch that ends with block j the bitmap is what the written sieve
+// leaves after block j: every prime up to 30j + 28 struck, nothing above the
+// limit marked. Primes above the square root of the limit mark nothing, so
+// only those up to it are struck, each from its square on.
+#include "engine/sieve.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "convert/arithmetic.h"
+#include "engine/presieve.h"
+#include "engine/prime_strike.h"
+#include "engine/shared_state.h"
+#include "engine/sieve_batches.h"
+#include "engine/sieve_hook.h"
+#include "engine/sieving_primes.h"
+#include "engine/wheel_bitmap.h"
+#include "engine/wheel_layout.h"
+
+SieveBatchHook afterSieveBatch = nullptr;
+
+namespace {
+// Segments of the presieve: the level-1 data cache of current processors.
+constexpr std::size_t presieveSegmentBytes = 32 * 1024;
+
+// The first prime that is struck rather than presieved.
+constexpr std::uint32_t firstStruckPrime = 59;
+
+std::size_t presieveLength(std::int64_t firstByte, std::int64_t byteCount) {
+    return static_cast<std::size_t>(std::min<std::int64_t>(presieveSegmentBytes, byteCount - firstByte));
+}
+
+// The bytes that may hold integers above the limit are the byte of the
+// limit and the one after it; their bits above the limit are cleared.
+void trimAboveLimit(std::int64_t bound, std::int64_t byteCount) {
+    for (std::int64_t k = wheelByteOf(bound); k < byteCount; ++k) {
+        // bound - 30k, formed without 30k, which may overflow where 30(k - 1) does not.
+        std::int64_t headroom = (bound - 30 * (k - 1)) - 30;
+        bitmapBase[k] &= wheelBitsUpTo(headroom);
+    }
+}
+
+void presieveBitmap(std::int64_t byteCount) {
+    PresievePatterns patterns;
+    buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), presieveSegmentBytes);
+    for (std::int64_t first = 0; first < byteCount; first += presieveSegmentBytes)
+        presieveSegment(patterns, bitmapBase + first, first, presieveLength(first, byteCount));
+    clearPresievedPrimes(bitmapBase);
+}
+
+// Strikes the primes of one batch over the bitmap, segment by segment, from
+// the segment of the smallest square on (the primes are ascending), in
+// segments of the size that suits the batch's smallest prime.
+void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount) {
+    if (first == end)
+        return;
+    const std::int64_t step = static_cast<std::int64_t>(segmentBytesFor(primeOf(*first)));
+    std::int64_t start = first->nextByte - first->nextByte % step;
+    for (std::int64_t firstByte = start; firstByte < byteCount; firstByte += step) {
+        std::size_t length = static_cast<std::size_t>(std::min(step, byteCount - firstByte));
+        for (SievingPrime* prime = first; prime != end; ++prime)
+            strikeSegment(*prime, bitmapBase + firstByte, firstByte, length);
+    }
+}
+
+// Publishes the batch's progress; true when the sieve must stop here.
+bool batchEndsInHalt(std::int64_t lastBlock) {
+    sieveCursor.store(30 * lastBlock, std::memory_order_relaxed);
+    if (afterSieveBatch != nullptr)
+        afterSieveBatch();
+    return haltRequested();
+}
+
+std::vector<SievingPrime> sievingPrimesAtSquares(const std::vector<std::uint32_t>& primes) {
+    std::vector<SievingPrime> states;
+    states.reserve(primes.size());
+    for (std::uint32_t p : primes)
+        states.push_back(sievingPrimeAtSquare(p));
+    return states;
+}
+
+// Every batch in turn, the presieve first; false when halted after one.
+bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
+    const std::int64_t byteCount = bitmapByteCount(bound);
+    presieveBitmap(byteCount);
+    trimAboveLimit(bound, byteCount);
+    if (batchEndsInHalt(1))
+        return false;
+    std::int64_t root = integerSquareRoot(bound);
+    std::vector<std::uint32_t> primes =
+        primesBetween(firstStruckPrime, static_cast<std::uint32_t>(std::max<std::int64_t>(root, 1)));
+    std::vector<SievingPrime> states = sievingPrimesAtSquares(primes);
+    std::size_t done = 0;
+    for (const SieveBatch& batch : planSieveBatches(primes, lastBlock)) {
+        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount);
+        trimAboveLimit(bound, byteCount);
+        done = batch.primeEnd;
+        if (batchEndsInHalt(batch.lastBlock))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+void runSieve() {
+    const std::int64_t bound = limit;
+    // The written block bound: blocks 1 to lastBlock are processed.
+    const std::int64_t lastBlock = toInt64(squareRoot(static_cast<long double>(bound)) + 29) / 30;
+    if (lastBlock >= 1 && !sieveAllBatches(bound, lastBlock))
+        return;
+    sieveCursor.store(30 * (std::max<std::int64_t>(lastBlock, 0) + 1), std::memory_order_relaxed);
+    setJobState(Pairing);
+}

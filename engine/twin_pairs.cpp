@@ -1,0 +1,140 @@
+// The pair search, fast yet observably the written one: the same lines in the
+// same order, each handed out the moment its pair is found, and the same
+// cursors. The written search tests the three twin places of each block one
+// integer at a time and looks at the halt flag after every block; this one
+// tests eight bytes at once, and looks at the flag after every block that
+// had a pair and after every chunk of blocks, leaving pairCursor at the base
+// of the last block whose pairs are all written: what the written search
+// leaves when it sees the flag after that block.
+#include "engine/twin_pairs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/pair_text.h"
+#include "engine/shared_state.h"
+#include "engine/wheel_bitmap.h"
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "a word's lowest byte must be the byte at its lowest address");
+
+namespace {
+void discardLine(const char*, std::size_t) {}
+
+// Blocks between two looks at the halt flag when they hold no pair; also how
+// often the progress cursor moves.
+constexpr std::int64_t chunkBlocks = 4096;
+
+// Twin places of eight bytes: bit 2 of a byte stands for (30k - 1, 30k + 1),
+// bit 4 for (30k + 11, 30k + 13), bit 6 for (30k + 17, 30k + 19); each pair is
+// free when its bit and the bit above it are both clear.
+constexpr std::uint64_t twinLowBits = 0x5454545454545454;
+
+// The smaller member of each twin place, relative to 30k, by its low bit.
+constexpr int twinOffset[8] = {0, 0, -1, 0, 11, 0, 17, 0};
+
+void reportPair(std::int64_t smaller, std::int64_t& count) {
+    char line[pairLineCapacity];
+    reportLine(line, formatPairLine(smaller, line));
+    pairCount.store(++count, std::memory_order_relaxed);
+}
+
+// The twin pairs below 30, which have no place in the wheel: (3, 5), (5, 7),
+// (11, 13), (17, 19), each written when its larger member is within bound.
+void writeFixedPairs(std::int64_t bound, std::int64_t& count) {
+    static constexpr std::int64_t smallerMembers[4] = {3, 5, 11, 17};
+    for (std::int64_t smaller : smallerMembers)
+        if (smaller + 2 <= bound)
+            reportPair(smaller, count);
+}
+
+// The smaller member of the pair whose low bit is bit of word: word holds
+// bytes first .. first + 7 (bit / 8 is the byte, bit % 8 the place).
+std::int64_t smallerMemberAt(std::int64_t first, int bit) {
+    return 30 * (first + bit / 8) + twinOffset[bit % 8];
+}
+
+// Writes the pairs of the free twin places of a word of bytes from first on;
+// true when halted. After a halt is seen, the rest of that byte's pairs are
+// still written and pairCursor is left at the byte's block base.
+bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& count) {
+    for (; places != 0; places &= places - 1) {
+        int bit = __builtin_ctzll(places);
+        reportPair(smallerMemberAt(first, bit), count);
+        if (haltRequested()) {
+            std::uint64_t restOfByte = places & (std::uint64_t{0xFF} << (bit & ~7)) & (places - 1);
+            for (; restOfByte != 0; restOfByte &= restOfByte - 1)
+                reportPair(smallerMemberAt(first, __builtin_ctzll(restOfByte)), count);
+            pairCursor.store(30 * (first + bit / 8), std::memory_order_relaxed);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The free twin places of eight bytes.
+std::uint64_t freePlaces(std::uint64_t word) { return ~word & (~word >> 1) & twinLowBits; }
+
+// Bytes [k, end) of the main loop; true when halted.
+bool scanChunk(std::int64_t k, std::int64_t end, std::int64_t& count) {
+    // Deliberate hot loop: a word of eight bytes at a time, one branch per pair.
+    for (; k + 8 <= end; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bitmapBase + k, sizeof word);
+        if (reportWordPairs(k, freePlaces(word), count))
+            return true;
+    }
+    // The last bytes, fewer than eight, as the low bytes of a word.
+    std::uint64_t word = ~std::uint64_t{0};
+    if (k < end)
+        std::memcpy(&word, bitmapBase + k, static_cast<std::size_t>(end - k));
+    return reportWordPairs(k, freePlaces(word), count);
+}
+
+// The main loop, blocks 1 to lastBlock; true when halted.
+bool scanBlocks(std::int64_t lastBlock, std::int64_t& count) {
+    pairCursor.store(30, std::memory_order_relaxed);
+    for (std::int64_t k = 1; k <= lastBlock;) {
+        std::int64_t end = std::min(lastBlock + 1, k + chunkBlocks);
+        if (scanChunk(k, end, count))
+            return true;
+        pairCursor.store(30 * (end - 1), std::memory_order_relaxed);
+        if (haltRequested())
+            return true;
+        k = end;
+    }
+    return false;
+}
+
+// The tail, the odd p from 30K - 1 up to bound - 2, exactly as written: at
+// most fifteen steps, with a look at the flag after each. True when halted.
+bool walkTail(std::int64_t bound, std::int64_t blocks, std::int64_t& count) {
+    std::int64_t p = 30 * blocks - 1;
+    pairCursor.store(p, std::memory_order_relaxed);
+    for (; p <= bound - 2; pairCursor.store(p += 2, std::memory_order_relaxed)) {
+        if (isMarked(p) == 0 && isMarked(p + 2) == 0)
+            reportPair(p, count);
+        if (haltRequested())
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+ReportLineSink reportLine = discardLine;
+
+void writeTwinPairs() {
+    const std::int64_t bound = limit;
+    std::int64_t count = 0;
+    pairCount.store(0, std::memory_order_relaxed);
+    writeFixedPairs(bound, count);
+    if (bound >= 30) {
+        const std::int64_t blocks = bound / 30;
+        if (scanBlocks(blocks - 1, count))
+            return;
+        pairCursor.store(30 * blocks, std::memory_order_relaxed);
+        if (walkTail(bound, blocks, count))
+            return;
+    }
+    setJobState(Finished);
+}

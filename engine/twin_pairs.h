@@ -1,0 +1,14 @@
+// The twin-pair search: walks the finished bitmap in ascending order, hands
+// each pair to the report as one line «p p+2» as soon as it is found, counts
+// the pairs in pairCount, advances pairCursor, and sets jobState to Finished
+// at its normal end. Returns early, leaving jobState, when it sees haltFlag.
+#pragma once
+
+#include <cstddef>
+
+// Receives each report line (without its line end); the job points it at the
+// report file, tests at a collector. Every line is handed over at once.
+using ReportLineSink = void (*)(const char* text, std::size_t length);
+extern ReportLineSink reportLine;
+
+void writeTwinPairs();

@@ -1,0 +1,348 @@
+// The whole job on a worker thread, as the dialog's Start runs it: the report
+// and the backing file it leaves, its end state (jobState, pairCount,
+// haltFlag, workerActive) for finished, stopped and failed jobs, every kind
+// of limit, and the duration it measures from the clock.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/computation_job.h"
+#include "engine/failure_message.h"
+#include "engine/job_clock.h"
+#include "engine/job_files.h"
+#include "engine/shared_state.h"
+#include "engine/sieve_hook.h"
+#include "tests/engine/job_test_support.h"
+#include "tests/support/fpu_control.h"
+#include "tests/support/message_boxes.h"
+
+namespace {
+// The sieve of Eratosthenes over every integer up to n: true for composites
+// (and for 0 and 1), independent of the wheel.
+std::vector<bool> compositesUpTo(std::size_t n) {
+    std::vector<bool> composite(n + 1, false);
+    composite[0] = true;
+    if (n >= 1) composite[1] = true;
+    for (std::size_t p = 2; p * p <= n; ++p)
+        if (!composite[p])
+            for (std::size_t m = p * p; m <= n; m += p) composite[m] = true;
+    return composite;
+}
+
+std::string referenceReport(std::size_t n) {
+    std::vector<bool> composite = compositesUpTo(n);
+    std::string report;
+    for (std::size_t p = 3; p + 2 <= n; p += 2)
+        if (!composite[p] && !composite[p + 2])
+            report += std::to_string(p) + " " + std::to_string(p + 2) + "\r\n";
+    return report;
+}
+
+// The backing file as the job must leave it: one byte per 30 integers, the
+// bit of each composite candidate from 7 up to n set.
+std::string referenceBitmap(std::size_t n) {
+    const unsigned char bitOfResidue[30] = {0, 8, 0,  0, 0,   0, 0, 1, 0, 0, 0, 16, 0, 32, 0,
+                                            0, 0, 64, 0, 128, 0, 0, 0, 2, 0, 0, 0,  0, 0,  4};
+    std::vector<bool> composite = compositesUpTo(n);
+    std::string bitmap((n + 29) / 30 + 1, '\0');
+    for (std::size_t k = 7; k <= n; ++k)
+        if (composite[k] && bitOfResidue[k % 30])
+            bitmap[(k + 1) / 30] = static_cast<char>(bitmap[(k + 1) / 30] | bitOfResidue[k % 30]);
+    return bitmap;
+}
+
+std::size_t lineCount(const std::string& report) {
+    std::size_t lines = 0;
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos;
+         at = report.find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
+std::string lastLine(const std::string& report) {
+    if (report.size() < 2) return "";
+    std::size_t start = report.rfind('\n', report.size() - 3);
+    start = start == std::string::npos ? 0 : start + 1;
+    return report.substr(start, report.size() - 2 - start);
+}
+
+// Spins until the worker has reached the wanted point, or has ended, or a
+// minute has passed; the thread that spins stands for the user's Stop.
+template <typename Condition>
+void waitUntil(Condition reached) {
+    DWORD began = GetTickCount();
+    while (!reached() && workerActive.load() != 0 && GetTickCount() - began < 60000) {
+    }
+}
+
+class ComputationJobTest : public ScratchFolderTest {
+protected:
+    // Sets the shared globals as Start does and starts the worker.
+    HANDLE startJob(std::int64_t jobLimit, const char* typedOutput = "Out.txt",
+                    LPTHREAD_START_ROUTINE entry = computationThread, DWORD creation = 0) {
+        prepareJobFiles(typedOutput);
+        limit = jobLimit;
+        haltFlag = 0;
+        setJobState(Sieving);
+        sieveCursor = 0;
+        pairCursor = 0;
+        workerActive = 1;
+        return CreateThread(nullptr, 0, entry, nullptr, creation, nullptr);
+    }
+
+    // Waits for the worker; its last acts are always the same.
+    void finishJob(HANDLE worker) {
+        ASSERT_NE(worker, nullptr);
+        ASSERT_EQ(WaitForSingleObject(worker, 120000), WAIT_OBJECT_0);
+        CloseHandle(worker);
+        EXPECT_EQ(haltFlag.load(), 1);
+        EXPECT_EQ(workerActive.load(), 0);
+    }
+
+    void runJob(std::int64_t jobLimit, const char* typedOutput = "Out.txt") {
+        finishJob(startJob(jobLimit, typedOutput));
+    }
+};
+}  // namespace
+
+TEST_F(ComputationJobTest, finishedJobLeavesTheReportAndTheFinalBitmap) {
+    runJob(1000000);
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), 8169);
+    std::string report = fileBytes("Out.txt");
+    EXPECT_EQ(lastLine(report), "999959 999961");
+    EXPECT_TRUE(report == referenceReport(1000000));
+    EXPECT_TRUE(fileBytes("~data.tmp") == referenceBitmap(1000000));
+    EXPECT_TRUE(collectedFailures.empty());
+}
+
+TEST_F(ComputationJobTest, defaultLimitGivesItsKnownReport) {
+    runJob(100000000);
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), 440312);
+    std::string report = fileBytes("Out.txt");
+    EXPECT_EQ(lineCount(report), 440312u);
+    EXPECT_EQ(lastLine(report), "99999587 99999589");
+    EXPECT_EQ(fileSize("~data.tmp"), 3333335);
+}
+
+TEST_F(ComputationJobTest, secondJobStartsFromANewBitmapAndANewReport) {
+    runJob(1000000);
+    runJob(1000);
+    EXPECT_EQ(pairCount.load(), 35);
+    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(1000));
+    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000));
+}
+
+TEST_F(ComputationJobTest, reportInAMissingFolderIsToldButThePairsAreCounted) {
+    HANDLE probe = CreateFileA("missing\\Out.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD expectedCode = GetLastError();
+    ASSERT_EQ(probe, INVALID_HANDLE_VALUE);
+
+    runJob(1000000, "missing\\Out.txt");
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), 8169);
+    ASSERT_EQ(collectedFailures.size(), 1u);
+    EXPECT_EQ(collectedFailures[0],
+              "Failed to open missing\\Out.txt\r\n\r\nERROR  " + std::to_string(expectedCode));
+}
+
+namespace {
+// Whether this account may write a file marked read-only. Wine run as root
+// may, since the file system does not stop root: such a file then survives
+// the job's delete and still opens.
+bool readOnlyFilesAreWritable() {
+    writeFileBytes("probe.tmp", "");
+    SetFileAttributesA("probe.tmp", FILE_ATTRIBUTE_READONLY);
+    bool writable = openableExclusively("probe.tmp");
+    SetFileAttributesA("probe.tmp", FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA("probe.tmp");
+    return writable;
+}
+
+// A job whose backing file cannot be opened, shown by the real box, so that
+// the caption the user sees is checked too.
+class BlockedBackingFileTest : public ComputationJobTest {
+protected:
+    // Runs the job, answers the box and returns the text the user saw.
+    std::string runJobAndAnswerTheBox() {
+        writeFileBytes("Out.txt", "old report\r\n");
+        pairCount = 77;
+        showFailure = showFailureBox;
+        AnsweredBox answer;
+        HANDLE watcher = watchForBox("Kestrovan", 20000, &answer);
+        runJob(1000000);
+        joinBoxWatcher(watcher);
+        EXPECT_TRUE(answer.found);
+        // Nothing of the job ran, and the old report is untouched.
+        EXPECT_EQ(currentJobState(), Sieving);
+        EXPECT_EQ(pairCount.load(), 77);
+        EXPECT_EQ(fileBytes("Out.txt"), "old report\r\n");
+        return answer.text;
+    }
+};
+}  // namespace
+
+TEST_F(BlockedBackingFileTest, readOnlyFileStopsTheJobWithABox) {
+    if (readOnlyFilesAreWritable()) GTEST_SKIP() << "this account writes read-only files";
+    writeFileBytes("~data.tmp", "old");
+    SetFileAttributesA("~data.tmp", FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(runJobAndAnswerTheBox(), "Failed to open ~data.tmp\r\n\r\nERROR  5");
+    EXPECT_EQ(fileBytes("~data.tmp"), "old");
+}
+
+TEST_F(BlockedBackingFileTest, folderOfThatNameStopsTheJobWithABox) {
+    ASSERT_TRUE(CreateDirectoryA("~data.tmp", nullptr));
+    EXPECT_EQ(runJobAndAnswerTheBox(), "Failed to open ~data.tmp\r\n\r\nERROR  5");
+    RemoveDirectoryA("~data.tmp");
+}
+
+// An old file that the delete cannot remove but that opens must not lend its
+// bytes to the new bitmap (its bits would read as composites).
+TEST_F(ComputationJobTest, oldFileThatSurvivesTheDeleteStartsTheBitmapFromZero) {
+    if (!readOnlyFilesAreWritable()) GTEST_SKIP() << "no such file here; see the zero fill test";
+    writeFileBytes("~data.tmp", std::string(100, '\xFF'));
+    SetFileAttributesA("~data.tmp", FILE_ATTRIBUTE_READONLY);
+    runJob(1000);
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), 35);
+    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000));
+    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(1000));
+}
+
+TEST_F(ComputationJobTest, everyLimitEndsFinishedOrWithTheBackingFilesMessage) {
+    const struct {
+        std::int64_t limit;
+        std::int16_t endState;
+        const char* message;  // null: none
+    } cases[] = {
+        {INT64_MIN, Finished, nullptr},
+        {-1, Finished, nullptr},
+        {INT64_MAX, Sieving, "Failed to map ~data.tmp\r\n\r\nERROR  8"},
+        {100000000000, Sieving, "Failed to map ~data.tmp\r\n\r\nERROR  8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        collectedFailures.clear();
+        pairCount = 77;
+        runJob(c.limit);
+        EXPECT_EQ(currentJobState(), c.endState);
+        if (c.message) {
+            ASSERT_EQ(collectedFailures.size(), 1u);
+            EXPECT_EQ(collectedFailures[0], c.message);
+            EXPECT_EQ(pairCount.load(), 77);
+            EXPECT_EQ(fileSize("Out.txt"), -1);
+        } else {
+            EXPECT_TRUE(collectedFailures.empty());
+            EXPECT_EQ(pairCount.load(), 0);
+            EXPECT_EQ(fileSize("Out.txt"), 0);
+            EXPECT_EQ(fileSize("~data.tmp"), 1);
+        }
+        DeleteFileA("Out.txt");
+        DeleteFileA("~data.tmp");
+    }
+}
+
+// Batches the sieve has finished in this job, counted by its batch seam.
+int sieveBatchesSeen = 0;
+
+// Stops the sieve from its batch seam, after its second batch.
+void stopAfterTheSecondBatch() {
+    if (++sieveBatchesSeen == 2) haltFlag = 1;
+}
+
+// A Stop during the sieve: the report still gets what the pair search writes
+// before it first looks at the flag, the fixed pairs and those of block 1.
+TEST_F(ComputationJobTest, stopDuringTheSieveLeavesTheFirstLinesOnly) {
+    const char* firstLines = "3 5\r\n5 7\r\n11 13\r\n17 19\r\n29 31\r\n41 43\r\n";
+    for (bool stopBeforeTheSieve : {true, false}) {
+        SCOPED_TRACE(stopBeforeTheSieve ? "flag set before the sieve" : "flag set while it runs");
+        HANDLE worker = startJob(100000000, "Out.txt", computationThread, CREATE_SUSPENDED);
+        if (stopBeforeTheSieve) haltFlag = 1;
+        sieveBatchesSeen = 0;
+        afterSieveBatch = stopBeforeTheSieve ? nullptr : stopAfterTheSecondBatch;
+        ResumeThread(worker);
+        finishJob(worker);
+        afterSieveBatch = nullptr;
+        EXPECT_EQ(currentJobState(), Sieving);
+        EXPECT_EQ(pairCount.load(), 6);
+        EXPECT_EQ(fileBytes("Out.txt"), firstLines);
+        EXPECT_EQ(fileSize("~data.tmp"), 3333335);
+        EXPECT_TRUE(openableExclusively("~data.tmp"));
+    }
+}
+
+// The pairs of the default limit take about a second to write, time enough
+// for the Stop to arrive while they are written.
+TEST_F(ComputationJobTest, stopDuringThePairsLeavesAPrefixOfTheReport) {
+    HANDLE worker = startJob(100000000);
+    waitUntil([] { return pairCount.load() >= 1000 && currentJobState() == Pairing; });
+    haltFlag = 1;
+    finishJob(worker);
+    EXPECT_EQ(currentJobState(), Pairing);
+    std::string report = fileBytes("Out.txt");
+    ASSERT_GE(lineCount(report), 1000u);
+    EXPECT_EQ(lineCount(report), static_cast<std::size_t>(pairCount.load()));
+    // Every pair up to the last one written, and nothing else.
+    std::size_t lastSmaller = std::stoul(lastLine(report));
+    EXPECT_LT(lastSmaller, 99999587u);
+    EXPECT_TRUE(report == referenceReport(lastSmaller + 2));
+    EXPECT_TRUE(openableExclusively("Out.txt"));
+}
+
+namespace {
+// The two clock readings of a job, fed to it through the clock's seam.
+SYSTEMTIME fedReadings[2];
+int readingsTaken = 0;
+
+void WINAPI readFedTime(LPSYSTEMTIME time) {
+    *time = fedReadings[readingsTaken < 1 ? readingsTaken : 1];
+    ++readingsTaken;
+}
+
+SYSTEMTIME timeOfDay(WORD hour, WORD minute, WORD second, WORD millisecond) {
+    SYSTEMTIME time{};
+    time.wHour = hour;
+    time.wMinute = minute;
+    time.wSecond = second;
+    time.wMilliseconds = millisecond;
+    return time;
+}
+
+// Starts the job the way Windows starts a thread, with a 53-bit x87
+// significand, so that a job that did not set its precision would be caught.
+DWORD WINAPI jobOnAWindowsThread(LPVOID) {
+    setControlWord(doublePrecisionControlWord);
+    return computationThread(nullptr);
+}
+}  // namespace
+
+TEST_F(ComputationJobTest, durationCarriesTheRoundingOfTheStartReading) {
+    const struct {
+        SYSTEMTIME start, end;
+        double seconds;
+    } cases[] = {
+        {timeOfDay(10, 0, 0, 1), timeOfDay(10, 0, 0, 1), 3.4354741274000844E-12},
+        {timeOfDay(10, 0, 0, 2), timeOfDay(10, 0, 0, 2), -4.085620730620576E-13},
+        {timeOfDay(10, 0, 0, 123), timeOfDay(10, 0, 12, 623), 12.500000000000409},
+        {timeOfDay(10, 0, 0, 125), timeOfDay(10, 0, 0, 125), 0},
+        {timeOfDay(10, 0, 0, 125), timeOfDay(10, 0, 12, 625), 12.5},
+        // Across midnight the day's seconds are given back.
+        {timeOfDay(23, 59, 59, 500), timeOfDay(0, 0, 1, 0), 1.5},
+        {timeOfDay(23, 59, 58, 0), timeOfDay(0, 2, 0, 0), 122},
+    };
+    readLocalTime = readFedTime;
+    for (const auto& c : cases) {
+        fedReadings[0] = c.start;
+        fedReadings[1] = c.end;
+        readingsTaken = 0;
+        finishJob(startJob(0, "Out.txt", jobOnAWindowsThread));
+        EXPECT_EQ(readingsTaken, 2);
+        EXPECT_EQ(elapsedSeconds, c.seconds) << "start " << c.start.wHour << ":"
+                                             << c.start.wSecond << "." << c.start.wMilliseconds;
+    }
+    readLocalTime = GetLocalTime;
+}

@@ -1,0 +1,246 @@
+// The wheel bitmap's operations and the sieve: the written examples, the
+// finished bitmap against trial division and against the plain transcription
+// of the written sieve, and the states a halt leaves.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/sieve.h"
+#include "engine/sieve_hook.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/plain_transcription.h"
+
+namespace {
+constexpr std::int64_t int64Max = INT64_MAX;
+
+// --- one-integer operations -------------------------------------------------
+
+TEST(WheelBitmap, LocatesEveryResidueOfABlock) {
+    struct Case { int residue; std::uint8_t bit; };
+    const Case cases[] = {{7, 1}, {23, 2}, {29, 4}, {1, 8}, {11, 16}, {13, 32}, {17, 64}, {19, 128}};
+    for (std::int64_t base : {std::int64_t{0}, std::int64_t{30}, std::int64_t{3000000000}}) {
+        for (const Case& c : cases) {
+            std::int64_t n = base + c.residue;
+            CandidateLocation at = locateCandidate(n);
+            EXPECT_EQ(at.found, 1) << n;
+            EXPECT_EQ(at.byteIndex, (n + 1) / 30) << n;
+            EXPECT_EQ(at.bit, c.bit) << n;
+        }
+        for (int residue : {0, 2, 3, 5, 9, 15, 21, 25, 27, 28})
+            EXPECT_EQ(locateCandidate(base + residue).found, 0) << base + residue;
+    }
+}
+
+TEST(WheelBitmap, LocatesTheExtremesWithoutOverflow) {
+    // 2^63 - 1 leaves 7 mod 30; its byte is (2^63 - 1 + 1) / 30.
+    CandidateLocation top = locateCandidate(int64Max);
+    EXPECT_EQ(top.found, 1);
+    EXPECT_EQ(top.bit, 1);
+    EXPECT_EQ(top.byteIndex, 307445734561825860);
+    EXPECT_EQ(locateCandidate(int64Max - 8).byteIndex, 307445734561825860);  // 29 mod 30
+    for (std::int64_t n : {std::int64_t{-1}, std::int64_t{-29}, std::int64_t{-31}, INT64_MIN}) {
+        CandidateLocation at = locateCandidate(n);
+        EXPECT_EQ(at.found, 0) << n;
+        EXPECT_EQ(at.bit, 0) << n;
+    }
+}
+
+TEST_F(EngineTest, NonCandidatesReadAsMarkedAndAreNeverChanged) {
+    startJob(100);
+    markComposite(25);
+    markComposite(-1);
+    EXPECT_EQ(testBitmap, std::vector<std::uint8_t>(5, 0));
+    EXPECT_EQ(isMarked(25), 1);
+    EXPECT_EQ(isMarked(30), 1);
+    markComposite(49);
+    EXPECT_EQ(lastBytePtr, bitmapBase + 1);
+    EXPECT_EQ(isMarked(49), 128);
+    EXPECT_EQ(isMarked(91), 0);
+    EXPECT_EQ(lastBytePtr, bitmapBase + 3);
+}
+
+TEST_F(EngineTest, StrikeMultiplesMarksTheOddMultiplesFromThreeTimesP) {
+    startJob(100);
+    strikeMultiples(7);  // 49, 77, 91 are the candidates among 21, 35, ..., 91
+    EXPECT_EQ(testBitmap, (std::vector<std::uint8_t>{0x00, 0x80, 0x40, 0x08, 0x00}));
+    strikeMultiples(34);  // 3p = 102 lies above the limit
+    strikeMultiples(0);
+    strikeMultiples(-7);
+    EXPECT_EQ(testBitmap, (std::vector<std::uint8_t>{0x00, 0x80, 0x40, 0x08, 0x00}));
+}
+
+TEST_F(EngineTest, StrikeMultiplesStopsBeforeOverflowAtTheLargestLimit) {
+    // The steps near 2^63 - 1 would overflow; 3p and 5p are no candidates,
+    // so nothing of the (tiny) bitmap is touched.
+    startJob(0);
+    limit = int64Max;
+    strikeMultiples(int64Max / 5);
+    strikeMultiples(int64Max / 3);
+    strikeMultiples(int64Max);
+    EXPECT_EQ(testBitmap, std::vector<std::uint8_t>(1, 0));
+}
+
+TEST(WheelBitmap, ByteCountHoldsEveryLimit) {
+    struct Case { std::int64_t limit; std::int64_t bytes; };
+    const Case cases[] = {{INT64_MIN, 1}, {-60, 1}, {-1, 1}, {0, 1}, {1, 2}, {30, 2}, {31, 3},
+                          {100, 5}, {119, 5}, {120, 5}, {121, 6}, {100000000, 3333335},
+                          {int64Max, 307445734561825862}};
+    for (const Case& c : cases)
+        EXPECT_EQ(bitmapByteCount(c.limit), c.bytes) << c.limit;
+}
+
+// --- the finished sieve ------------------------------------------------------
+
+TEST_F(EngineTest, SieveLeavesTheWrittenBytesAndCursor) {
+    struct Case { std::int64_t limit; std::vector<std::uint8_t> bytes; std::int64_t cursor; };
+    const Case cases[] = {
+        {INT64_MIN, {0}, 30},
+        {-1, {0}, 30},
+        {0, {0}, 30},
+        {1, {0, 0}, 60},
+        {48, {0, 0, 0}, 60},
+        {49, {0, 0x80, 0}, 60},
+        {100, {0x00, 0x80, 0x40, 0x08, 0x00}, 60},
+        {118, {0x00, 0x80, 0x40, 0x08, 0x00}, 60},
+        {119, {0x00, 0x80, 0x40, 0x08, 0x04}, 60},
+        {120, {0x00, 0x80, 0x40, 0x08, 0x04}, 60},
+    };
+    for (const Case& c : cases) {
+        startJob(c.limit);
+        runSieve();
+        EXPECT_EQ(testBitmap, c.bytes) << c.limit;
+        EXPECT_EQ(sieveCursor.load(), c.cursor) << c.limit;
+        EXPECT_EQ(jobState.load(), Pairing) << c.limit;
+    }
+}
+
+TEST_F(EngineTest, SieveAtTheDefaultLimit) {
+    startJob(100000000);
+    runSieve();
+    EXPECT_EQ(testBitmap.size(), 3333335u);
+    EXPECT_EQ(sieveCursor.load(), 10050);
+    EXPECT_EQ(jobState.load(), Pairing);
+    EXPECT_EQ(isMarked(49), 128);
+    EXPECT_EQ(isMarked(47), 0);
+    EXPECT_EQ(isMarked(99999989), 0);  // the largest prime below 10^8
+    EXPECT_NE(isMarked(99999991), 0);  // 7 * 13 * 769 * 1429
+}
+
+// Each candidate within the bitmap: set exactly when it is a composite up to the limit.
+TEST_F(EngineTest, SieveMarksExactlyTheCompositesUpToTheLimit) {
+    const std::int64_t largest = 3000;
+    std::vector<bool> prime(largest + 64);
+    for (std::size_t n = 0; n < prime.size(); ++n)
+        prime[n] = isPrimeByTrialDivision(static_cast<std::int64_t>(n));
+    for (std::int64_t bound = 0; bound <= largest; ++bound) {
+        startJob(bound);
+        runSieve();
+        for (std::int64_t n = 1; n <= 30 * static_cast<std::int64_t>(testBitmap.size()) - 2; n += 2) {
+            if (locateCandidate(n).found == 0)
+                continue;
+            bool composite = n > 1 && !prime[static_cast<std::size_t>(n)];
+            ASSERT_EQ(isMarked(n) != 0, composite && n <= bound) << "limit " << bound << ", n " << n;
+        }
+    }
+}
+
+JobOutcome plainSieveOutcome(std::int64_t forLimit, std::int64_t haltAfterBlock = noPlainHalt) {
+    startJob(forLimit);
+    plainRunSieve(haltAfterBlock);
+    return currentOutcome();
+}
+
+JobOutcome fastSieveOutcome(std::int64_t forLimit) {
+    startJob(forLimit);
+    runSieve();
+    return currentOutcome();
+}
+
+std::vector<std::int64_t> limitsAroundTheWrittenEdges() {
+    std::vector<std::int64_t> limits;
+    for (std::int64_t k : {1, 2, 3, 4, 100, 1001, 33333, 66667})
+        for (std::int64_t d = -2; d <= 2; ++d)
+            limits.push_back(30 * k + d);
+    // Squares of primes, where a prime's first multiple enters the limit.
+    for (std::int64_t p : {7, 11, 53, 59, 61, 181, 997, 1009, 3163})
+        for (std::int64_t d = -1; d <= 1; ++d)
+            limits.push_back(p * p + d);
+    limits.push_back(1 << 20);
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 5; ++i)
+        limits.push_back(static_cast<std::int64_t>(random() % 10000000));
+    return limits;
+}
+
+TEST_F(EngineTest, SieveEqualsTheWrittenOneAtEveryEdge) {
+    for (std::int64_t bound = 0; bound <= 1500; ++bound)
+        ASSERT_TRUE(sameOutcome(plainSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
+    for (std::int64_t bound : limitsAroundTheWrittenEdges())
+        EXPECT_TRUE(sameOutcome(plainSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
+}
+
+// --- halts ------------------------------------------------------------------
+
+TEST_F(EngineTest, SieveEnteredWithTheFlagSetDoesByteZeroAndBlockOne) {
+    for (std::int64_t bound : {1, 59, 100, 3481, 100000, 10000000}) {
+        JobOutcome written = plainSieveOutcome(bound, 1);
+        EXPECT_EQ(written.sieveCursor, 30);
+        startJob(bound);
+        haltFlag = 1;
+        runSieve();
+        EXPECT_EQ(jobState.load(), Sieving) << bound;
+        EXPECT_TRUE(sameOutcome(written, currentOutcome())) << "limit " << bound;
+    }
+    startJob(0);
+    haltFlag = 1;
+    runSieve();
+    EXPECT_EQ(sieveCursor.load(), 30);
+    EXPECT_EQ(jobState.load(), Pairing);
+}
+
+// The batch hook's view: the cursor at each batch, and a halt after batch haltAtBatch.
+std::vector<std::int64_t> batchCursors;
+std::size_t haltAtBatch = 0;
+
+void recordBatchAndMaybeHalt() {
+    batchCursors.push_back(sieveCursor.load());
+    if (batchCursors.size() == haltAtBatch)
+        haltFlag = 1;
+}
+
+JobOutcome fastSieveHaltedAfterBatch(std::int64_t forLimit, std::size_t batch) {
+    startJob(forLimit);
+    batchCursors.clear();
+    haltAtBatch = batch;
+    afterSieveBatch = recordBatchAndMaybeHalt;
+    runSieve();
+    return currentOutcome();
+}
+
+TEST_F(EngineTest, ProgressRisesBatchByBatchToTheLastBlock) {
+    JobOutcome finished = fastSieveHaltedAfterBatch(10000000, 0);
+    ASSERT_GE(batchCursors.size(), 4u) << "the halt tests below need several batches";
+    EXPECT_EQ(batchCursors.front(), 30);
+    for (std::size_t i = 1; i < batchCursors.size(); ++i)
+        EXPECT_GT(batchCursors[i], batchCursors[i - 1]);
+    EXPECT_EQ(batchCursors.back(), 3180);  // last block base under the bound 3191
+    EXPECT_EQ(finished.sieveCursor, 3210);
+}
+
+// A halt after any batch leaves the written state after that batch's last block.
+TEST_F(EngineTest, HaltAfterAnyBatchLeavesTheWrittenState) {
+    for (std::int64_t bound : {3601, 123457, 2000003, 10000019}) {
+        fastSieveHaltedAfterBatch(bound, 0);
+        const std::size_t batches = batchCursors.size();
+        for (std::size_t batch = 1; batch <= batches; ++batch) {
+            JobOutcome halted = fastSieveHaltedAfterBatch(bound, batch);
+            ASSERT_EQ(halted.jobState, Sieving);
+            ASSERT_EQ(halted.sieveCursor % 30, 0);
+            JobOutcome written = plainSieveOutcome(bound, halted.sieveCursor / 30);
+            EXPECT_TRUE(sameOutcome(written, halted)) << "limit " << bound << ", batch " << batch;
+        }
+    }
+}
+}  // namespace
