@@ -1,0 +1,187 @@
+// Turns the buttons into commands, starts each job on a worker thread and
+// follows it by polling the shared globals on a timer; the worker sends
+// nothing to the dialog. A job is concluded only once its worker has stored
+// its results and ended, so that no second worker ever runs beside an ending
+// one and no result is read before it is final.
+#include "app/main_dialog.h"
+
+#include <commctrl.h>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "app/control_table.h"
+#include "app/controls.h"
+#include "app/file_chooser.h"
+#include "convert/arithmetic.h"
+#include "convert/message_box.h"
+#include "convert/number_text.h"
+#include "convert/parse_number.h"
+#include "dialogkit/dialogkit.h"
+#include "engine/computation_job.h"
+#include "engine/job_files.h"
+#include "engine/shared_state.h"
+
+LPTHREAD_START_ROUTINE workerThreadBody = computationThread;
+
+namespace {
+// The dialog's only timer: id 0, every 50 ms, from Start to the conclusion.
+constexpr UINT_PTR progressTimer = 0;
+constexpr UINT progressInterval = 50;
+
+std::string controlText(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    int copied = GetWindowTextA(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+void showTitle(HWND dialog, const char* status) {
+    setWindowText(dialog, (std::string(appTitle) + status).c_str());
+}
+
+// The bars take the low 32 bits of the position, unclamped: the sieve's bar
+// can be asked for more than 100.
+void setBarPosition(HWND dialog, int bar, std::int64_t position) {
+    WPARAM low32 = static_cast<std::uint32_t>(position);
+    SendMessageA(GetDlgItem(dialog, bar), PBM_SETPOS, low32, 0);
+}
+
+void resetBars(HWND dialog) {
+    for (int bar : {IDC_PRG_SIEVE, IDC_PRG_PAIRS})
+        SendMessageA(GetDlgItem(dialog, bar), PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    for (int bar : {IDC_PRG_SIEVE, IDC_PRG_PAIRS}) setBarPosition(dialog, bar, 0);
+}
+
+// 100 * cursor in extended precision, where it cannot overflow; the quotient
+// is cut toward zero. A zero divisor gives int64Indefinite, whose low 32
+// bits, the position sent, are 0.
+std::int64_t percentOf(std::int64_t cursor, std::int64_t whole) {
+    return intQuotient(100.0L * static_cast<long double>(cursor),
+                       static_cast<long double>(whole));
+}
+
+// The globals of a new job, all written before its worker exists.
+void captureJob(HWND dialog) {
+    prepareJobFiles(controlText(dialog, IDC_TXT_OUTFILE).c_str());
+    limit = toInt64(parseNumber(controlText(dialog, IDC_TXT_LIMIT)));
+    // No root of a negative limit: the divisor is the limit itself.
+    sqrtLimit = limit < 0 ? limit : toInt64(squareRoot(static_cast<long double>(limit)));
+    haltFlag.store(0, std::memory_order_relaxed);
+    setJobState(Sieving);
+    sieveCursor.store(0, std::memory_order_relaxed);
+    pairCursor.store(0, std::memory_order_relaxed);
+}
+
+// workerActive is set before the thread exists, and cleared again when it
+// cannot be created, so that Stop still concludes that job.
+void startWorker() {
+    workerActive.store(1, std::memory_order_release);
+    HANDLE worker = CreateThread(nullptr, 0, workerThreadBody, nullptr, 0, nullptr);
+    if (!worker) {
+        workerActive.store(0, std::memory_order_release);
+        return;
+    }
+    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
+    CloseHandle(worker);
+}
+
+INT_PTR onStart(HWND dialog) {
+    bool jobInProgress = currentJobState() != Idle ||
+                         workerActive.load(std::memory_order_acquire) != 0;
+    if (jobInProgress) return 0;
+    captureJob(dialog);
+    resetBars(dialog);
+    showTitle(dialog, " - Počítám...");
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    startWorker();
+    SetTimer(dialog, progressTimer, progressInterval, nullptr);
+    return 1;
+}
+
+INT_PTR onStop() {
+    haltFlag.store(1, std::memory_order_relaxed);
+    return 1;
+}
+
+INT_PTR onInitDialog(HWND dialog) {
+    RedrawWindow(dialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return 0;
+}
+
+INT_PTR onCommand(HWND dialog, WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED) return 0;
+    switch (LOWORD(wParam)) {
+    case IDC_BTN_BROWSE: return browseForOutputFile(dialog);
+    case IDC_BTN_START: return onStart(dialog);
+    case IDC_BTN_STOP: return onStop();
+    default: return 0;
+    }
+}
+
+void showProgress(HWND dialog) {
+    switch (currentJobState()) {
+    case Sieving:
+        setBarPosition(dialog, IDC_PRG_SIEVE,
+                       percentOf(sieveCursor.load(std::memory_order_relaxed), sqrtLimit));
+        break;
+    case Pairing:
+        setBarPosition(dialog, IDC_PRG_PAIRS,
+                       percentOf(pairCursor.load(std::memory_order_relaxed), limit));
+        break;
+    default: break;
+    }
+}
+
+std::string resultText() {
+    // The rate in the x87 extended format, as every number of the program.
+    long double rate = static_cast<long double>(limit) / elapsedSeconds;
+    return "Celkové množství dvojic je: " +
+           formatGroupedCount(pairCount.load(std::memory_order_relaxed)) + "\r\n" +
+           formatPlain(elapsedSeconds) + "s, (" + formatPlain(rate) + "/s).";
+}
+
+void reportResult(HWND dialog) {
+    for (int bar : {IDC_PRG_SIEVE, IDC_PRG_PAIRS}) setBarPosition(dialog, bar, 100);
+    showTitle(dialog, " - Dokončeno");
+    // Waits until the user closes the box; Start is refused meanwhile, since
+    // jobState is still Finished.
+    showMessage(resultText(), "Výsledek:", 0);
+}
+
+void onConclusion(HWND dialog) {
+    KillTimer(dialog, progressTimer);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    if (currentJobState() == Finished) {
+        reportResult(dialog);
+    } else {
+        std::string number = formatPlain(currentJobState());
+        showTitle(dialog, (" - Přerušeno (" + number + ")").c_str());
+    }
+    setJobState(Idle);
+}
+
+// haltFlag set means the job is over or asked to stop; it is concluded only
+// once the worker has also cleared workerActive, its very last act. The
+// acquire of that store makes every result of the worker visible here.
+INT_PTR onTick(HWND dialog) {
+    if (haltFlag.load(std::memory_order_acquire) == 0) {
+        showProgress(dialog);
+    } else if (workerActive.load(std::memory_order_acquire) == 0) {
+        onConclusion(dialog);
+    }
+    return 1;
+}
+}  // namespace
+
+INT_PTR mainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return onInitDialog(dialog);
+    case WM_COMMAND: return onCommand(dialog, wParam);
+    case WM_TIMER: return onTick(dialog);
+    default: return 0;
+    }
+}

@@ -1,0 +1,13 @@
+// The callback of the main dialog: the commands of the buttons, the 50 ms
+// progress tick and the conclusion of a job. It is the only place where the
+// user interface and the worker meet.
+#pragma once
+
+#include <windows.h>
+
+// The body of each job's worker thread: computationThread. A plain global so
+// that the tests can put a stand-in worker in its place.
+extern LPTHREAD_START_ROUTINE workerThreadBody;
+
+// Nonzero for a message it handled, 0 to leave it to the default handling.
+INT_PTR mainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

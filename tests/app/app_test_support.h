@@ -1,0 +1,36 @@
+// What the in-process tests of the program share: the real main dialog, a
+// clean set of shared globals, and a record of what the progress bars are
+// sent (the bars themselves clamp positions to their range, which would hide
+// what the program asked for).
+#pragma once
+
+#include <string>
+#include <vector>
+#include <windows.h>
+
+// One message to a progress bar, as the bar received it.
+struct BarMessage {
+    int bar;  // IDC_PRG_SIEVE or IDC_PRG_PAIRS
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const BarMessage& other) const {
+        return bar == other.bar && message == other.message && wParam == other.wParam &&
+               lParam == other.lParam;
+    }
+};
+
+// Every PBM_SETRANGE and PBM_SETPOS the bars received since recordBars.
+extern std::vector<BarMessage> barMessages;
+
+// Puts a recorder in front of both bars of the dialog and clears the record.
+void recordBars(HWND dialog);
+
+// Sets every shared global of the job back to its start-up value.
+void resetSharedState();
+
+// The text of a window of this process, read by WM_GETTEXT.
+std::string textOf(HWND window);
+
+// The main dialog, built exactly as WinMain builds it (the test destroys it).
+HWND buildTestDialog();

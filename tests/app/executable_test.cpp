@@ -1,0 +1,164 @@
+// The built twinprimes.exe as a file: a 32-bit GUI program whose export
+// table names exactly GETSYSFILEVER (ordinal 1) and INITCOMCTL32 (ordinal 2),
+// which imports InitCommonControls from COMCTL32 (so that INITCOMCTL32's
+// FreeLibrary leaves the library loaded), and whose only resource is the
+// icon group 301 with its one 32 x 32 16-colour image (no manifest, no
+// version block). The headers are read from the file's bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+#include "app/controls.h"
+
+namespace {
+// The program's path as Wine sees it: the Unix path on drive Z:.
+std::string programPath() {
+    std::string path = "Z:" + std::string(TWINPRIMES_EXE);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// The file's bytes, and the translation of its addresses into file offsets.
+struct PeFile {
+    std::vector<char> bytes;
+    const IMAGE_NT_HEADERS32* headers = nullptr;
+
+    explicit PeFile(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (bytes.size() < sizeof(IMAGE_DOS_HEADER)) return;
+        auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+        std::size_t offset = static_cast<std::size_t>(dos->e_lfanew);
+        if (offset + sizeof(IMAGE_NT_HEADERS32) <= bytes.size())
+            headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes.data() + offset);
+    }
+
+    // What lies at a relative virtual address, or null outside every section.
+    template <typename T>
+    const T* at(DWORD address) const {
+        const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+        for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section) {
+            DWORD start = section->VirtualAddress;
+            if (address < start || address >= start + section->SizeOfRawData) continue;
+            std::size_t offset = section->PointerToRawData + (address - start);
+            if (offset + sizeof(T) > bytes.size()) return nullptr;
+            return reinterpret_cast<const T*>(bytes.data() + offset);
+        }
+        return nullptr;
+    }
+
+    const IMAGE_DATA_DIRECTORY& directory(int entry) const {
+        return headers->OptionalHeader.DataDirectory[entry];
+    }
+};
+
+// The names a DLL's import descriptor asks for.
+std::vector<std::string> importedNames(const PeFile& file, const IMAGE_IMPORT_DESCRIPTOR& dll) {
+    std::vector<std::string> names;
+    DWORD thunks = dll.OriginalFirstThunk ? dll.OriginalFirstThunk : dll.FirstThunk;
+    for (auto* thunk = file.at<IMAGE_THUNK_DATA32>(thunks); thunk && thunk->u1.AddressOfData;
+         ++thunk) {
+        if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) continue;
+        auto* byName = file.at<IMAGE_IMPORT_BY_NAME>(thunk->u1.AddressOfData);
+        if (byName) names.push_back(reinterpret_cast<const char*>(byName->Name));
+    }
+    return names;
+}
+
+std::string resourceId(LPCSTR id) {
+    return IS_INTRESOURCE(id) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(id)) : id;
+}
+
+BOOL CALLBACK collectType(HMODULE, LPSTR type, LONG_PTR list) {
+    reinterpret_cast<std::vector<std::string>*>(list)->push_back(resourceId(type));
+    return TRUE;
+}
+
+BOOL CALLBACK collectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
+    reinterpret_cast<std::vector<std::string>*>(list)->push_back(resourceId(name));
+    return TRUE;
+}
+
+// The icon group's header and its entries, as they lie in the resource.
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE width, height, colourCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+struct GroupIconHeader {
+    WORD reserved, type, count;
+    GroupIconEntry entries[1];
+};
+#pragma pack(pop)
+
+class Executable : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(file.headers, nullptr) << "cannot read " << programPath(); }
+    PeFile file{programPath()};
+};
+}  // namespace
+
+TEST_F(Executable, isA32BitWindowsGuiProgram) {
+    EXPECT_EQ(file.headers->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_EQ(file.headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+TEST_F(Executable, exportsExactlyTheTwoNamesWithOrdinalsOneAndTwo) {
+    auto* exports = file.at<IMAGE_EXPORT_DIRECTORY>(file.directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
+    ASSERT_NE(exports, nullptr) << "no export directory";
+    EXPECT_EQ(exports->NumberOfFunctions, 2u);
+    ASSERT_EQ(exports->NumberOfNames, 2u);
+    auto* names = file.at<DWORD>(exports->AddressOfNames);
+    auto* ordinals = file.at<WORD>(exports->AddressOfNameOrdinals);
+    ASSERT_TRUE(names && ordinals);
+    const char* expected[] = {"GETSYSFILEVER", "INITCOMCTL32"};
+    for (DWORD i = 0; i < 2; ++i) {
+        const char* name = file.at<char>(names[i]);
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, expected[i]);
+        EXPECT_EQ(exports->Base + ordinals[i], i + 1) << name;
+    }
+}
+
+TEST_F(Executable, importsInitCommonControlsFromComctl32) {
+    auto* dll = file.at<IMAGE_IMPORT_DESCRIPTOR>(file.directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
+    ASSERT_NE(dll, nullptr);
+    std::vector<std::string> fromComctl32;
+    for (; dll->Name; ++dll) {
+        const char* dllName = file.at<char>(dll->Name);
+        if (dllName && lstrcmpiA(dllName, "comctl32.dll") == 0) fromComctl32 = importedNames(file, *dll);
+    }
+    EXPECT_NE(std::find(fromComctl32.begin(), fromComctl32.end(), "InitCommonControls"),
+              fromComctl32.end());
+}
+
+TEST_F(Executable, onlyResourceIsTheIconGroupWithOneSmallImage) {
+    HMODULE module = LoadLibraryExA(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    std::vector<std::string> types, groups, icons;
+    EnumResourceTypesA(module, collectType, reinterpret_cast<LONG_PTR>(&types));
+    EnumResourceNamesA(module, RT_GROUP_ICON, collectName, reinterpret_cast<LONG_PTR>(&groups));
+    EnumResourceNamesA(module, RT_ICON, collectName, reinterpret_cast<LONG_PTR>(&icons));
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<std::string>{"#14", "#3"}));  // RT_GROUP_ICON, RT_ICON
+    EXPECT_EQ(groups, std::vector<std::string>{"#" + std::to_string(IDI_MAIN)});
+    EXPECT_EQ(icons.size(), 1u);
+
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(IDI_MAIN), RT_GROUP_ICON);
+    ASSERT_NE(found, nullptr);
+    auto* group = static_cast<const GroupIconHeader*>(LockResource(LoadResource(module, found)));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->count, 1);
+    EXPECT_EQ(group->entries[0].width, 32);
+    EXPECT_EQ(group->entries[0].height, 32);
+    EXPECT_EQ(group->entries[0].colourCount, 16);
+    EXPECT_EQ(group->entries[0].bitCount, 4);
+    FreeLibrary(module);
+}
