@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
 # Builds the Windows tree and starts the program under Wine, in the Czech
-# code page. With no display, a private Xvfb serves the window.
+# code page.
+# - With a display: opens the program's window; the run ends when it is closed.
+# - Without one: runs the main job headless under Xvfb (Start with the
+#   defaults), prints the result box and the report's line count, saves a
+#   picture of the window as build/run/twinprimes.png, and closes the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${TWINPRIMES_BUILD:-$root/build}"
 
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build/windows" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null
-cmake --build "$build/windows" -j "$(nproc)" >"$build/windows.log" 2>&1 ||
-    { cat "$build/windows.log"; exit 1; }
-
-exe="$build/windows/app/twinprimes.exe"
-if [ ! -f "$exe" ]; then
-    echo "run: the Windows tree is built; the program's dialog is not part of it yet"
-    exit 0
+mkdir -p "$build"
+if ! { cmake -S "$root" -B "$build/windows" -DCMAKE_BUILD_TYPE=Release \
+             -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
+       cmake --build "$build/windows" -j "$(nproc)" --target twinprimes headless_job; } \
+       >"$build/windows.log" 2>&1; then
+    cat "$build/windows.log"
+    exit 1
 fi
-exec "$root/scripts/wine-session.sh" "$build/windows" wine "$exe"
+exe="$build/windows/app/twinprimes.exe"
+echo "run: built $exe"
+
+if [ -n "${DISPLAY:-}" ]; then
+    # The program's own window on the user's desktop, in a prefix of its own.
+    cd "${TWINPRIMES_RUN_FOLDER:-$PWD}"
+    TWINPRIMES_PREFIX_NAME=wineprefix-run TWINPRIMES_VIRTUAL_DESKTOP=0 \
+        exec "$root/scripts/wine-session.sh" "$build/windows" wine "$exe"
+fi
+
+# No display: the main job, headless, in a fresh folder.
+folder="$build/run"
+rm -rf "$folder" && mkdir -p "$folder" && cd "$folder"
+"$root/scripts/wine-session.sh" "$build/windows" \
+    wine "$build/windows/tests/e2e/headless_job.exe" twinprimes.bmp |
+    iconv -f CP1250 -t UTF-8 | tr -d '\r'
+convert twinprimes.bmp twinprimes.png && rm -f twinprimes.bmp
+echo "run: picture of the window in $folder/twinprimes.png"

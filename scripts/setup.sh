@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(cmake make g++ googletest locales
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-          wine wine32:i386 xvfb xauth x11-utils imagemagick
+          wine wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick
           clang libclang-rt-14-dev
           primesieve libprimesieve-dev libbenchmark-dev)
 
@@ -24,8 +24,15 @@ install_packages() {
     echo "setup: installing $*"
     export DEBIAN_FRONTEND=noninteractive
     dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+    local log
+    log=$(mktemp)
+    if ! { $sudo apt-get update -qq && 
+           $sudo apt-get install -y -qq --no-install-recommends "$@"; } >"$log" 2>&1; then
+        cat "$log"
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
 }
 
 # Wine gives a process the code page 1250 only under a Czech locale.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wine session of a Windows build tree:
 #   scripts/wine-session.sh BUILD_DIR [--own-display] COMMAND...
-# The prefix lives in BUILD_DIR/wineprefix and is made on first use. With
+# The prefix lives in BUILD_DIR/wineprefix (or BUILD_DIR/$TWINPRIMES_PREFIX_NAME)
+# and is made on first use, with every program inside one virtual desktop
+# unless TWINPRIMES_VIRTUAL_DESKTOP=0. With
 # --own-display, or when there is no display, a private Xvfb serves the windows.
 # The wineserver is started here, detached from our output, so that it cannot
 # hold ctest's pipes open, and it is shut down at the end with the display.
@@ -10,7 +12,7 @@ build=$(cd "$1" && pwd); shift
 own_display=0
 if [ "${1:-}" = "--own-display" ]; then own_display=1; shift; fi
 
-export TWINPRIMES_WINEPREFIX="$build/wineprefix"
+export TWINPRIMES_WINEPREFIX="$build/${TWINPRIMES_PREFIX_NAME:-wineprefix}"
 export WINEPREFIX="$TWINPRIMES_WINEPREFIX"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -39,14 +41,16 @@ mkdir -p "$WINEPREFIX"
 start_server
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 </dev/null
-    # Every program in one virtual desktop: Wine then draws the frames itself
-    # and needs no window manager (without one it waits for it on every destroy).
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f \
-        >/dev/null 2>&1
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-    start_server
+    if [ "${TWINPRIMES_VIRTUAL_DESKTOP:-1}" = 1 ]; then
+        # Every program in one virtual desktop: Wine then draws the frames itself
+        # and needs no window manager (without one it waits for it on every destroy).
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f \
+            >/dev/null 2>&1
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        start_server
+    fi
 fi
 # The prefix's services start with the first program; start them now, so that
 # they do not inherit the output pipes of the command below.

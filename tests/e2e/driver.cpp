@@ -1,0 +1,358 @@
+// The procedures that stand in for the user: they reach the program only
+// through its process handle, its windows and the files of its folder, as
+// another program on the same desktop would. Messages to the program's
+// windows go by SendMessageTimeout or PostMessage, so that a program that
+// hangs or shows a modal box cannot stall the test.
+#include "tests/e2e/driver.h"
+
+#include <tlhelp32.h>
+#include <commctrl.h>
+
+#include <algorithm>
+
+const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program";
+
+namespace {
+// How long one message to the program may take before it counts as unanswered.
+constexpr UINT messageTimeout = 5000;
+
+// Pause between two looks at something that is awaited.
+constexpr DWORD pollInterval = 2;
+
+// Folders made by this process so far, to keep their names unique.
+unsigned foldersMade = 0;
+
+// Sends a message with a bound on the wait; false when it was not answered.
+bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
+    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
+                               messageTimeout, &result) != 0;
+}
+
+// The text may change between two requests, so no length asked beforehand
+// is trusted: a text that fills the buffer is fetched again with a larger one.
+bool fetchWindowText(HWND window, std::string& text) {
+    for (std::size_t capacity = 1024;; capacity *= 4) {
+        std::string buffer(capacity, '\0');
+        DWORD_PTR copied = 0;
+        if (!sendBounded(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer.data()),
+                         copied))
+            return false;
+        if (copied + 1 < capacity) {
+            buffer.resize(std::min<std::size_t>(copied, buffer.find('\0')));
+            text = buffer;
+            return true;
+        }
+    }
+}
+
+struct WindowSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectVisibleWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window)) search->found.push_back(window);
+    return TRUE;
+}
+
+bool isDotEntry(const char* name) {
+    return lstrcmpA(name, ".") == 0 || lstrcmpA(name, "..") == 0;
+}
+
+void removeTree(const std::string& folder) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (isDotEntry(entry.cFileName)) continue;
+            std::string path = folder + "\\" + entry.cFileName;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path);
+            else DeleteFileA(path.c_str());
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+// A job object that ends every program it holds once this test process is
+// gone, even when the test process is killed from outside; made once.
+HANDLE programsJob() {
+    static HANDLE job = nullptr;
+    if (job) return job;
+    job = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    return job;
+}
+
+INT_PTR CALLBACK passiveDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+// An empty hidden dialog with the program's font, made once: its dialog units
+// are the program's, measured in this process because MapDialogRect does not
+// reach a dialog of another process.
+HWND referenceDialog() {
+    static HWND dialog = nullptr;
+    if (dialog) return dialog;
+    // DLGTEMPLATE, then the menu, class and title (each an empty string), then
+    // the point size and the font name: all WORDs, DWORD-aligned at the start.
+    alignas(DWORD) WORD layout[64] = {};
+    auto* header = reinterpret_cast<DLGTEMPLATE*>(layout);
+    header->style = DS_SETFONT | WS_POPUP | WS_CAPTION;
+    header->cx = 100;
+    header->cy = 100;
+    WORD* tail = reinterpret_cast<WORD*>(header + 1);
+    tail += 3;          // no menu, default class, empty title
+    *tail++ = 8;        // point size
+    for (const char* name = "MS Sans Serif"; *name; ++name) *tail++ = static_cast<WORD>(*name);
+    dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), header, nullptr,
+                                        passiveDialogProc, 0);
+    return dialog;
+}
+}  // namespace
+
+std::string programPath() {
+    // Wine maps the build tree's Unix path to the Z: drive.
+    std::string path = "Z:" + std::string(TWINPRIMES_PROGRAM_PATH);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string makeTestFolder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    for (;;) {
+        std::string folder = std::string(temp) + "twinprimes-e2e-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++foldersMade);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;
+    }
+}
+
+void removeTestFolder(const std::string& folder) {
+    // A file may stay busy for a moment after its process has ended.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        removeTree(folder);
+        if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+        Sleep(100);
+    }
+}
+
+std::string pathInFolder(const ProgramRun& run, const std::string& name) {
+    return run.folder + "\\" + name;
+}
+
+bool launchProgram(ProgramRun& run) {
+    std::string path = programPath();
+    std::string commandLine = "\"" + path + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED, nullptr, run.folder.c_str(), &startup, &run.process))
+        return false;
+    AssignProcessToJobObject(programsJob(), run.process.hProcess);
+    ResumeThread(run.process.hThread);
+    return true;
+}
+
+bool waitForDialog(ProgramRun& run, DWORD timeoutMs) {
+    run.dialog = waitForTopWindow(run.process.dwProcessId, nullptr, appTitle, timeoutMs);
+    return run.dialog != nullptr;
+}
+
+std::vector<HWND> visibleTopWindows(DWORD processId) {
+    WindowSearch search{processId, {}};
+    EnumWindows(collectVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND findTopWindow(DWORD processId, const char* className, const char* caption) {
+    for (HWND window : visibleTopWindows(processId)) {
+        if (className && lstrcmpiA(windowClass(window).c_str(), className) != 0) continue;
+        if (caption && windowText(window) != caption) continue;
+        return window;
+    }
+    return nullptr;
+}
+
+HWND waitForTopWindow(DWORD processId, const char* className, const char* caption,
+                      DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        if (HWND window = findTopWindow(processId, className, caption)) return window;
+        Sleep(pollInterval);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+std::string windowText(HWND window) {
+    std::string text;
+    fetchWindowText(window, text);
+    return text;
+}
+
+std::string windowClass(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+void pasteText(HWND control, const std::string& text) {
+    DWORD_PTR ignored = 0;
+    sendBounded(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), ignored);
+}
+
+void typeText(HWND control, const std::string& text) {
+    DWORD_PTR ignored = 0;
+    for (char character : text)
+        sendBounded(control, WM_CHAR, static_cast<unsigned char>(character), 1, ignored);
+}
+
+void clickButton(const ProgramRun& run, int buttonId) {
+    HWND button = GetDlgItem(run.dialog, buttonId);
+    PostMessageA(run.dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+int barPosition(const ProgramRun& run, int barId) {
+    DWORD_PTR position = 0;
+    if (!sendBounded(GetDlgItem(run.dialog, barId), PBM_GETPOS, 0, 0, position)) return -1;
+    return static_cast<int>(position);
+}
+
+std::string noteTitle(const ProgramRun& run, TitleLog& log) {
+    std::string title;
+    // An unanswered request says nothing about the title: it is not logged.
+    if (!fetchWindowText(run.dialog, title)) return log.seen.empty() ? "" : log.seen.back();
+    if (log.seen.empty() || log.seen.back() != title) log.seen.push_back(title);
+    return title;
+}
+
+bool waitForTitle(const ProgramRun& run, const std::string& title, DWORD timeoutMs,
+                  TitleLog& log) {
+    DWORD start = GetTickCount();
+    do {
+        if (noteTitle(run, log) == title) return true;
+        Sleep(pollInterval);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs) {
+    return waitForTopWindow(run.process.dwProcessId, "#32770", caption, timeoutMs);
+}
+
+std::string boxMessage(HWND box) {
+    return windowText(GetDlgItem(box, 0xFFFF));
+}
+
+void pressOk(HWND box) {
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+BoxReading answerBox(const ProgramRun& run, const char* caption, DWORD timeoutMs) {
+    BoxReading reading;
+    HWND box = waitForBox(run, caption, timeoutMs);
+    if (!box) return reading;
+    reading.found = true;
+    reading.text = boxMessage(box);
+    pressOk(box);
+    for (int waited = 0; waited < 500 && IsWindow(box) && IsWindowVisible(box); ++waited)
+        Sleep(10);
+    return reading;
+}
+
+std::vector<HWND> otherWindows(const ProgramRun& run) {
+    std::vector<HWND> windows = visibleTopWindows(run.process.dwProcessId);
+    windows.erase(std::remove(windows.begin(), windows.end(), run.dialog), windows.end());
+    return windows;
+}
+
+bool closeProgram(ProgramRun& run, DWORD timeoutMs, DWORD& exitCode) {
+    PostMessageA(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    bool ended = WaitForSingleObject(run.process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    exitCode = STILL_ACTIVE;
+    if (ended) GetExitCodeProcess(run.process.hProcess, &exitCode);
+    else endProgram(run);
+    return ended;
+}
+
+void endProgram(ProgramRun& run) {
+    if (!run.process.hProcess) return;
+    if (WaitForSingleObject(run.process.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(run.process.hProcess, 1);
+        WaitForSingleObject(run.process.hProcess, exitTimeout);
+    }
+    CloseHandle(run.process.hThread);
+    CloseHandle(run.process.hProcess);
+    run.process = PROCESS_INFORMATION{};
+}
+
+std::vector<DWORD> liveThreads(DWORD processId) {
+    std::vector<DWORD> threads;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return threads;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == processId) threads.push_back(entry.th32ThreadID);
+    CloseHandle(snapshot);
+    return threads;
+}
+
+std::vector<DWORD> threadsBeyond(DWORD processId, const std::vector<DWORD>& baseline) {
+    std::vector<DWORD> extra;
+    for (DWORD thread : liveThreads(processId))
+        if (std::find(baseline.begin(), baseline.end(), thread) == baseline.end())
+            extra.push_back(thread);
+    return extra;
+}
+
+bool waitForThreadsBeyond(DWORD processId, const std::vector<DWORD>& baseline,
+                          DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        if (threadsBeyond(processId, baseline).empty()) return true;
+        Sleep(10);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+RECT dialogUnitsToPixels(RECT units) {
+    MapDialogRect(referenceDialog(), &units);
+    return units;
+}
+
+RECT rectInDialog(HWND dialog, HWND window) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+bool readWholeFile(const std::string& path, std::string& content) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    content.assign(GetFileSize(file, nullptr), '\0');
+    DWORD got = 0;
+    BOOL read = content.empty() ||
+                ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &got, nullptr);
+    CloseHandle(file);
+    content.resize(got);
+    return read != 0;
+}
+
+long long fileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}

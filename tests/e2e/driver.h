@@ -1,0 +1,140 @@
+// Drives the real twinprimes.exe from a separate test process, as a user
+// would: a fresh working folder per run, the program started in it, its
+// windows found by process, its controls read, typed into and pressed by
+// window messages, its message boxes read and answered. Every wait is bounded,
+// so that a fault fails a test instead of hanging it, and a run that is left
+// behind is ended by force.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The dialog's fixed title, to which the program appends its status texts.
+extern const char* const appTitle;
+
+// Bounds of the waits, in milliseconds.
+constexpr DWORD dialogTimeout = 20000;   // from launch until the dialog is up
+constexpr DWORD boxTimeout = 20000;      // until an expected box appears
+constexpr DWORD jobTimeout = 180000;     // until a job of the tests has ended
+constexpr DWORD exitTimeout = 10000;     // from closing until the process ends
+
+// One run of the program: its working folder, its process and its dialog.
+struct ProgramRun {
+    std::string folder;             // working folder, no trailing backslash
+    PROCESS_INFORMATION process{};  // all zero until launched
+    HWND dialog = nullptr;          // the main dialog, once it is up
+};
+
+// The program's path as Wine sees it (the build tree on the Z: drive).
+std::string programPath();
+
+// A new empty folder under the temporary folder, unique to this call.
+std::string makeTestFolder();
+
+// Removes the folder with everything in it, read-only files included.
+void removeTestFolder(const std::string& folder);
+
+// The full path of a file in the run's folder.
+std::string pathInFolder(const ProgramRun& run, const std::string& name);
+
+// Starts the program with the run's folder as its current directory.
+bool launchProgram(ProgramRun& run);
+
+// Waits for the visible top-level window titled appTitle of the run's
+// process and keeps it as run.dialog.
+bool waitForDialog(ProgramRun& run, DWORD timeoutMs);
+
+// The visible top-level windows of a process, in z-order.
+std::vector<HWND> visibleTopWindows(DWORD processId);
+
+// A visible top-level window of the process with this class and caption
+// (either may be null for any); null when there is none.
+HWND findTopWindow(DWORD processId, const char* className, const char* caption);
+
+// Polls findTopWindow until it finds one or the time is up.
+HWND waitForTopWindow(DWORD processId, const char* className, const char* caption,
+                      DWORD timeoutMs);
+
+// The window's own text and its class name. The text is fetched by
+// WM_GETTEXT, which also reaches a control of another process.
+std::string windowText(HWND window);
+std::string windowClass(HWND window);
+
+// Replaces the text of a control at once, as pasting would.
+void pasteText(HWND control, const std::string& text);
+
+// Types the characters one by one (WM_CHAR), so that the control's own
+// filtering applies.
+void typeText(HWND control, const std::string& text);
+
+// Clicks a button of the dialog by posting its command, never blocking on a
+// box the click may open.
+void clickButton(const ProgramRun& run, int buttonId);
+
+// The position of a progress bar of the dialog; -1 when it does not answer.
+int barPosition(const ProgramRun& run, int barId);
+
+// The distinct titles of the dialog in the order seen.
+struct TitleLog {
+    std::vector<std::string> seen;
+};
+
+// Reads the title once and logs it when it differs from the last one seen.
+std::string noteTitle(const ProgramRun& run, TitleLog& log);
+
+// Polls the title (logging each new one) until it equals title.
+bool waitForTitle(const ProgramRun& run, const std::string& title, DWORD timeoutMs,
+                  TitleLog& log);
+
+// A message box of the run's process: found or not, with its text.
+struct BoxReading {
+    bool found = false;
+    std::string text;   // Windows-1250 bytes
+};
+
+// Waits for a visible "#32770" window of the process with the caption.
+HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs);
+
+// Reads a message box's text (its static control 0xFFFF).
+std::string boxMessage(HWND box);
+
+// Presses the OK button of a box or dialog.
+void pressOk(HWND box);
+
+// Waits for a box with the caption, reads it and presses OK.
+BoxReading answerBox(const ProgramRun& run, const char* caption, DWORD timeoutMs);
+
+// The run's visible top-level windows apart from its main dialog.
+std::vector<HWND> otherWindows(const ProgramRun& run);
+
+// Closes the dialog as its close box does and waits for the process to end;
+// false when it did not end in time (it is then ended by force).
+bool closeProgram(ProgramRun& run, DWORD timeoutMs, DWORD& exitCode);
+
+// Ends the process by force if it still runs and releases its handles.
+void endProgram(ProgramRun& run);
+
+// The ids of the process's threads that are alive now.
+std::vector<DWORD> liveThreads(DWORD processId);
+
+// The live threads of the process that are not in the baseline list.
+std::vector<DWORD> threadsBeyond(DWORD processId, const std::vector<DWORD>& baseline);
+
+// Waits until none of the process's threads outside the baseline is alive.
+bool waitForThreadsBeyond(DWORD processId, const std::vector<DWORD>& baseline,
+                          DWORD timeoutMs);
+
+// A dialog-unit rectangle in pixels of a dialog with the program's font
+// ("MS Sans Serif" 8).
+RECT dialogUnitsToPixels(RECT units);
+
+// A window's rectangle in the client coordinates of the dialog.
+RECT rectInDialog(HWND dialog, HWND window);
+
+// The whole content of a file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& content);
+
+// The size of a file in bytes; -1 when there is no such file.
+long long fileSize(const std::string& path);

@@ -1,0 +1,62 @@
+// Leaving the program: closing the dialog ends the process with exit code 0,
+// also in the middle of a job, and keys that a dialog usually takes as OK or
+// Cancel do not close it.
+#include "tests/e2e/program_fixture.h"
+#include "tests/e2e/reference.h"
+
+namespace {
+// A limit whose sieve is still running when the dialog is closed.
+constexpr std::int64_t longLimit = 10000000000;
+
+using ExitTest = ProgramTest;
+
+void pressKey(HWND window, WPARAM key) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+}  // namespace
+
+TEST_F(ExitTest, ClosingTheIdleDialogExitsWithZero) {
+    DWORD exitCode = 0;
+    ASSERT_TRUE(closeProgram(run, exitTimeout, exitCode)) << "the process did not end";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(ExitTest, ClosingDuringTheSieveExitsWithZeroAndNoOtherWindow) {
+    setLimit(std::to_string(longLimit));
+    startJob();
+    ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
+    std::string bitmapPath = pathInFolder(run, "~data.tmp");
+    DWORD start = GetTickCount();
+    while (fileSize(bitmapPath) < bitmapFileSize(longLimit) && GetTickCount() - start < jobTimeout)
+        Sleep(5);
+    Sleep(200);
+
+    PostMessageA(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // Watches for any other window of the process (a crash or error box)
+    // until the process has ended.
+    bool otherWindowSeen = false;
+    start = GetTickCount();
+    while (WaitForSingleObject(run.process.hProcess, 5) == WAIT_TIMEOUT) {
+        if (!otherWindows(run).empty()) otherWindowSeen = true;
+        if (GetTickCount() - start >= exitTimeout) break;
+    }
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(run.process.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(otherWindowSeen);
+    EXPECT_NE(fileSize(bitmapPath), -1) << "~data.tmp should stay behind";
+}
+
+TEST_F(ExitTest, EscapeAndEnterInAnEditBoxLeaveTheDialogOpen) {
+    HWND limitBox = control(IDC_TXT_LIMIT);
+    SetForegroundWindow(run.dialog);
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) pressKey(limitBox, key);
+    // The commands those keys become, also sent straight to the dialog.
+    for (WPARAM command : {IDCANCEL, IDOK}) PostMessageA(run.dialog, WM_COMMAND, command, 0);
+    Sleep(500);
+    EXPECT_EQ(WaitForSingleObject(run.process.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(IsWindowVisible(run.dialog));
+    EXPECT_EQ(windowText(run.dialog), appTitle);
+    EXPECT_TRUE(otherWindows(run).empty());
+}

@@ -1,0 +1,63 @@
+// Setting up and tearing down one run of the program per test.
+#include "tests/e2e/program_fixture.h"
+
+std::string titleWith(const std::string& status) {
+    return appTitle + status;
+}
+
+void ProgramTest::SetUp() {
+    run.folder = makeTestFolder();
+    ASSERT_TRUE(launchProgram(run)) << programPath() << " did not start";
+    ASSERT_TRUE(waitForDialog(run, dialogTimeout)) << "the dialog did not appear";
+    noteTitle(run, titles);
+}
+
+void ProgramTest::TearDown() {
+    // Ending the process also ends any box it still shows.
+    endProgram(run);
+    removeTestFolder(run.folder);
+}
+
+HWND ProgramTest::control(int id) const {
+    return GetDlgItem(run.dialog, id);
+}
+
+void ProgramTest::setLimit(const std::string& text) {
+    pasteText(control(IDC_TXT_LIMIT), text);
+}
+
+void ProgramTest::setOutputFile(const std::string& text) {
+    pasteText(control(IDC_TXT_OUTFILE), text);
+}
+
+void ProgramTest::startJob() {
+    if (threadsBeforeJobs.empty()) threadsBeforeJobs = liveThreads(run.process.dwProcessId);
+    clickButton(run, IDC_BTN_START);
+}
+
+bool ProgramTest::startUntilRunning(DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        startJob();
+        if (waitForTitle(run, titleWith(" - Počítám..."), 200, titles)) return true;
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+std::vector<DWORD> ProgramTest::liveWorkers() const {
+    return threadsBeyond(run.process.dwProcessId, threadsBeforeJobs);
+}
+
+bool ProgramTest::waitForWorkersToEnd(DWORD timeoutMs) const {
+    return waitForThreadsBeyond(run.process.dwProcessId, threadsBeforeJobs, timeoutMs);
+}
+
+std::string ProgramTest::folderFile(const std::string& name) const {
+    std::string content;
+    readWholeFile(pathInFolder(run, name), content);
+    return content;
+}
+
+void LaunchTest::SetUp() {
+    run.folder = makeTestFolder();
+}
