@@ -10,7 +10,8 @@
 #include <vector>
 
 // Patterns of the prime groups, each one period long plus the longest
-// segment, so that any segment reads its part of a pattern without wrapping.
+// segment (but no longer than the bitmap), so that any segment reads its
+// part of a pattern without wrapping round.
 struct PresievePatterns {
     std::vector<std::uint8_t> bytes;  // the groups' patterns, one after another
     std::vector<std::size_t> start;   // where each group's pattern begins in bytes

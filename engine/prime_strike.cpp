@@ -114,7 +114,7 @@ std::uint32_t primeOf(const SievingPrime& prime) {
 void strikeSegment(SievingPrime& prime, std::uint8_t* segment, std::int64_t firstByte,
                    std::size_t length) {
     if (prime.nextByte - firstByte >= static_cast<std::int64_t>(length))
-        return;  // most large primes skip most segments
+        return;  // its next multiple lies beyond this segment
     std::size_t index = static_cast<std::size_t>(prime.nextByte - firstByte);
     index = strikeSteps(segment, index, length, prime, true);
     if (index < length) {

@@ -19,7 +19,7 @@ struct SieveBatch {
 // Small primes strike many multiples per segment and want the segment in the
 // level-1 cache; larger ones strike few, and a segment of the level-2 cache's
 // size lets them strike whole turns of the wheel instead of a step or two.
-constexpr std::uint32_t largeSegmentFrom = 1024;
+constexpr std::uint32_t largeSegmentFrom = 2048;
 inline std::size_t segmentBytesFor(std::uint32_t p) { return p < largeSegmentFrom ? 32 * 1024 : 256 * 1024; }
 
 // The block that holds n: the same as its byte of the bitmap.

@@ -24,7 +24,7 @@ std::vector<std::uint32_t> primesBetween(std::uint32_t first, std::uint32_t last
         return primes;
     if (first <= 2)
         primes.push_back(2);
-    // oddComposite[i] stands for 2i + 1; odd * odd <= last keeps every index below 2^31.
+    // oddComposite[i] stands for 2i + 1.
     std::vector<std::uint8_t> oddComposite(last / 2 + 1, 0);
     for (std::uint32_t odd = 3; std::uint64_t{odd} * odd <= last; odd += 2)
         if (oddComposite[odd / 2] == 0)

@@ -15,9 +15,12 @@
 namespace {
 constexpr std::int64_t int64Max = INT64_MAX;
 
+class WheelBitmap : public EngineTest {};
+class Sieve : public EngineTest {};
+
 // --- one-integer operations -------------------------------------------------
 
-TEST(WheelBitmap, LocatesEveryResidueOfABlock) {
+TEST_F(WheelBitmap, locatesEveryResidueOfABlock) {
     struct Case { int residue; std::uint8_t bit; };
     const Case cases[] = {{7, 1}, {23, 2}, {29, 4}, {1, 8}, {11, 16}, {13, 32}, {17, 64}, {19, 128}};
     for (std::int64_t base : {std::int64_t{0}, std::int64_t{30}, std::int64_t{3000000000}}) {
@@ -33,7 +36,7 @@ TEST(WheelBitmap, LocatesEveryResidueOfABlock) {
     }
 }
 
-TEST(WheelBitmap, LocatesTheExtremesWithoutOverflow) {
+TEST_F(WheelBitmap, locatesTheExtremesWithoutOverflow) {
     // 2^63 - 1 leaves 7 mod 30; its byte is (2^63 - 1 + 1) / 30.
     CandidateLocation top = locateCandidate(int64Max);
     EXPECT_EQ(top.found, 1);
@@ -47,7 +50,7 @@ TEST(WheelBitmap, LocatesTheExtremesWithoutOverflow) {
     }
 }
 
-TEST_F(EngineTest, NonCandidatesReadAsMarkedAndAreNeverChanged) {
+TEST_F(WheelBitmap, nonCandidatesReadAsMarkedAndAreNeverChanged) {
     startJob(100);
     markComposite(25);
     markComposite(-1);
@@ -61,7 +64,7 @@ TEST_F(EngineTest, NonCandidatesReadAsMarkedAndAreNeverChanged) {
     EXPECT_EQ(lastBytePtr, bitmapBase + 3);
 }
 
-TEST_F(EngineTest, StrikeMultiplesMarksTheOddMultiplesFromThreeTimesP) {
+TEST_F(WheelBitmap, strikeMultiplesMarksTheOddMultiplesFromThreeTimesP) {
     startJob(100);
     strikeMultiples(7);  // 49, 77, 91 are the candidates among 21, 35, ..., 91
     EXPECT_EQ(testBitmap, (std::vector<std::uint8_t>{0x00, 0x80, 0x40, 0x08, 0x00}));
@@ -71,7 +74,7 @@ TEST_F(EngineTest, StrikeMultiplesMarksTheOddMultiplesFromThreeTimesP) {
     EXPECT_EQ(testBitmap, (std::vector<std::uint8_t>{0x00, 0x80, 0x40, 0x08, 0x00}));
 }
 
-TEST_F(EngineTest, StrikeMultiplesStopsBeforeOverflowAtTheLargestLimit) {
+TEST_F(WheelBitmap, strikeMultiplesStopsBeforeOverflowAtTheLargestLimit) {
     // The steps near 2^63 - 1 would overflow; 3p and 5p are no candidates,
     // so nothing of the (tiny) bitmap is touched.
     startJob(0);
@@ -82,7 +85,7 @@ TEST_F(EngineTest, StrikeMultiplesStopsBeforeOverflowAtTheLargestLimit) {
     EXPECT_EQ(testBitmap, std::vector<std::uint8_t>(1, 0));
 }
 
-TEST(WheelBitmap, ByteCountHoldsEveryLimit) {
+TEST_F(WheelBitmap, byteCountHoldsEveryLimit) {
     struct Case { std::int64_t limit; std::int64_t bytes; };
     const Case cases[] = {{INT64_MIN, 1}, {-60, 1}, {-1, 1}, {0, 1}, {1, 2}, {30, 2}, {31, 3},
                           {100, 5}, {119, 5}, {120, 5}, {121, 6}, {100000000, 3333335},
@@ -93,7 +96,7 @@ TEST(WheelBitmap, ByteCountHoldsEveryLimit) {
 
 // --- the finished sieve ------------------------------------------------------
 
-TEST_F(EngineTest, SieveLeavesTheWrittenBytesAndCursor) {
+TEST_F(Sieve, leavesTheWrittenBytesAndCursor) {
     struct Case { std::int64_t limit; std::vector<std::uint8_t> bytes; std::int64_t cursor; };
     const Case cases[] = {
         {INT64_MIN, {0}, 30},
@@ -116,7 +119,7 @@ TEST_F(EngineTest, SieveLeavesTheWrittenBytesAndCursor) {
     }
 }
 
-TEST_F(EngineTest, SieveAtTheDefaultLimit) {
+TEST_F(Sieve, atTheDefaultLimit) {
     startJob(100000000);
     runSieve();
     EXPECT_EQ(testBitmap.size(), 3333335u);
@@ -129,7 +132,7 @@ TEST_F(EngineTest, SieveAtTheDefaultLimit) {
 }
 
 // Each candidate within the bitmap: set exactly when it is a composite up to the limit.
-TEST_F(EngineTest, SieveMarksExactlyTheCompositesUpToTheLimit) {
+TEST_F(Sieve, marksExactlyTheCompositesUpToTheLimit) {
     const std::int64_t largest = 3000;
     std::vector<bool> prime(largest + 64);
     for (std::size_t n = 0; n < prime.size(); ++n)
@@ -174,7 +177,7 @@ std::vector<std::int64_t> limitsAroundTheWrittenEdges() {
     return limits;
 }
 
-TEST_F(EngineTest, SieveEqualsTheWrittenOneAtEveryEdge) {
+TEST_F(Sieve, equalsTheWrittenOneAtEveryEdge) {
     for (std::int64_t bound = 0; bound <= 1500; ++bound)
         ASSERT_TRUE(sameOutcome(plainSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
     for (std::int64_t bound : limitsAroundTheWrittenEdges())
@@ -183,7 +186,7 @@ TEST_F(EngineTest, SieveEqualsTheWrittenOneAtEveryEdge) {
 
 // --- halts ------------------------------------------------------------------
 
-TEST_F(EngineTest, SieveEnteredWithTheFlagSetDoesByteZeroAndBlockOne) {
+TEST_F(Sieve, enteredWithTheFlagSetDoesByteZeroAndBlockOne) {
     for (std::int64_t bound : {1, 59, 100, 3481, 100000, 10000000}) {
         JobOutcome written = plainSieveOutcome(bound, 1);
         EXPECT_EQ(written.sieveCursor, 30);
@@ -219,7 +222,7 @@ JobOutcome fastSieveHaltedAfterBatch(std::int64_t forLimit, std::size_t batch) {
     return currentOutcome();
 }
 
-TEST_F(EngineTest, ProgressRisesBatchByBatchToTheLastBlock) {
+TEST_F(Sieve, progressRisesBatchByBatchToTheLastBlock) {
     JobOutcome finished = fastSieveHaltedAfterBatch(10000000, 0);
     ASSERT_GE(batchCursors.size(), 4u) << "the halt tests below need several batches";
     EXPECT_EQ(batchCursors.front(), 30);
@@ -230,7 +233,7 @@ TEST_F(EngineTest, ProgressRisesBatchByBatchToTheLastBlock) {
 }
 
 // A halt after any batch leaves the written state after that batch's last block.
-TEST_F(EngineTest, HaltAfterAnyBatchLeavesTheWrittenState) {
+TEST_F(Sieve, haltAfterAnyBatchLeavesTheWrittenState) {
     for (std::int64_t bound : {3601, 123457, 2000003, 10000019}) {
         fastSieveHaltedAfterBatch(bound, 0);
         const std::size_t batches = batchCursors.size();

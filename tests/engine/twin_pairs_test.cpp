@@ -16,6 +16,8 @@
 #include "tests/engine/plain_transcription.h"
 
 namespace {
+class PairSearch : public EngineTest {};
+
 const std::vector<std::string> firstPairs = {"3 5",   "5 7",   "11 13", "17 19",
                                              "29 31", "41 43", "59 61", "71 73"};
 
@@ -29,7 +31,7 @@ void sieveAndPair(std::int64_t forLimit) {
     writeTwinPairs();
 }
 
-TEST_F(EngineTest, ReportByLimitAsWritten) {
+TEST_F(PairSearch, reportByLimitAsWritten) {
     struct Row { std::int64_t from, to; std::size_t lines; };
     const Row rows[] = {{0, 4, 0},   {5, 6, 1},   {7, 12, 2},  {13, 18, 3}, {19, 30, 4},
                         {31, 42, 5}, {43, 60, 6}, {61, 72, 7}, {73, 102, 8}};
@@ -50,26 +52,25 @@ std::int64_t writtenFinalPairCursor(std::int64_t bound) {
     return bound % 2 == 0 ? bound - 1 : bound;
 }
 
-TEST_F(EngineTest, EveryLimitUpToAFewThousandMatchesTrialDivision) {
+TEST_F(PairSearch, everyLimitUpToAFewThousandMatchesTrialDivision) {
     const std::int64_t largest = 4000;
-    std::vector<std::string> allPairs;
+    std::vector<std::int64_t> smallerMembers;
     for (std::int64_t p = 2; p + 2 <= largest; ++p)
         if (isPrimeByTrialDivision(p) && isPrimeByTrialDivision(p + 2))
-            allPairs.push_back(std::to_string(p) + " " + std::to_string(p + 2));
-    std::size_t within = 0;
+            smallerMembers.push_back(p);
+    std::vector<std::string> expected;
     for (std::int64_t bound = 0; bound <= largest; ++bound) {
-        while (within < allPairs.size() && std::stoll(allPairs[within].substr(allPairs[within].find(' '))) <= bound)
-            ++within;
+        if (expected.size() < smallerMembers.size() && smallerMembers[expected.size()] + 2 == bound)
+            expected.push_back(std::to_string(bound - 2) + " " + std::to_string(bound));
         sieveAndPair(bound);
-        ASSERT_EQ(reportedLines, std::vector<std::string>(allPairs.begin(), allPairs.begin() + static_cast<std::ptrdiff_t>(within)))
-            << "limit " << bound;
-        ASSERT_EQ(pairCount.load(), static_cast<std::int64_t>(within)) << "limit " << bound;
+        ASSERT_EQ(reportedLines, expected) << "limit " << bound;
+        ASSERT_EQ(pairCount.load(), static_cast<std::int64_t>(expected.size())) << "limit " << bound;
         ASSERT_EQ(pairCursor.load(), writtenFinalPairCursor(bound)) << "limit " << bound;
         ASSERT_EQ(jobState.load(), Finished) << "limit " << bound;
     }
 }
 
-TEST_F(EngineTest, DefaultLimitGivesTheWrittenReport) {
+TEST_F(PairSearch, defaultLimitGivesTheWrittenReport) {
     sieveAndPair(100000000);
     EXPECT_EQ(testBitmap.size(), 3333335u);
     EXPECT_EQ(pairCount.load(), 440312);
@@ -82,7 +83,7 @@ TEST_F(EngineTest, DefaultLimitGivesTheWrittenReport) {
 
 struct EntryCase { std::int64_t limit; std::size_t lines; std::int64_t pairCursor; std::int16_t jobState; };
 
-TEST_F(EngineTest, SearchEnteredWithTheFlagSet) {
+TEST_F(PairSearch, enteredWithTheFlagSet) {
     // Up to 30 the flag is never read; from 31 to 59 the first tail step is
     // made, from 60 on block 1. The bitmap comes from a halted sieve.
     const EntryCase cases[] = {{4, 0, 0, Finished},   {19, 4, 0, Finished}, {30, 4, 29, Finished},
@@ -118,7 +119,7 @@ JobOutcome pairsHaltedAtLine(std::int64_t forLimit, std::size_t line, void (*sea
     return currentOutcome();
 }
 
-TEST_F(EngineTest, HaltDuringTheSearchLeavesTheWrittenState) {
+TEST_F(PairSearch, haltDuringTheSearchLeavesTheWrittenState) {
     // Lines 5 and 6 share block 1, 7 and 8 block 2, 9 and 10 block 3: a halt
     // at the first of them still writes the second. The last two lines of
     // 1003363 and 3004063 come from the tail, each with a look at the flag.
@@ -134,7 +135,7 @@ TEST_F(EngineTest, HaltDuringTheSearchLeavesTheWrittenState) {
     }
 }
 
-TEST_F(EngineTest, HaltIsSeenWithinAFewThousandBlocksWithoutPairs) {
+TEST_F(PairSearch, haltIsSeenWithinAFewThousandBlocksWithoutPairs) {
     // A bitmap with every bit set has no pair: the flag must still be read.
     startJob(10000000);
     std::fill(testBitmap.begin(), testBitmap.end(), std::uint8_t{0xFF});
@@ -158,7 +159,7 @@ std::string fastPairLine(std::int64_t p) {
     return std::string(line, formatPairLine(p, line));
 }
 
-TEST(PairText, EqualsThePlainNumberText) {
+TEST(PairText, equalsThePlainNumberText) {
     std::vector<std::int64_t> values;
     for (std::int64_t p = 0; p <= 1000000; p += p < 20000 ? 1 : 37)
         values.push_back(p);
