@@ -9,6 +9,16 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh"
 
+# The fault tests mount small disks and make files immutable inside the
+# Windows tree; their ctest cleanup undoes it, but a run that was killed
+# leaves them, and they would stop this run, a removal of the tree and a
+# `git clean`. They are undone now and whenever this script ends.
+release_fault_places() {
+    bash "$root/tests/faults/release-fault-disks.sh" "$build/windows/tests/faults/fault-places"
+}
+release_fault_places
+trap 'release_fault_places || true' EXIT
+
 # Configures and builds one tree; its log is shown only when the build fails.
 build_tree() {
     local tree=$1; shift
@@ -35,4 +45,6 @@ echo "== Windows tree: tests under Wine"
 "$root/scripts/wine-session.sh" "$build/windows" --own-display \
     ctest --test-dir "$build/windows" -j "$jobs" --output-on-failure \
           --repeat until-pass:2 || status=1
+echo "== fuzzing the number conversions briefly (libFuzzer, ASan + UBSan)"
+"$root/scripts/fuzz.sh" 8 || status=1
 exit $status
