@@ -1,0 +1,117 @@
+// The largest jobs of a 32-bit process, run in-process on a worker thread as
+// Start runs them: a limit of 10^10 to its end (its 333 MB bitmap is the
+// largest round limit that maps everywhere), and the limits whose view does
+// not fit, up to the edge of the engine's own check. The 10^10 job lasts
+// about a minute under Wine: it runs only with TWINPRIMES_LONG=1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/bitmap_file.h"
+#include "engine/computation_job.h"
+#include "engine/job_files.h"
+#include "engine/shared_state.h"
+#include "tests/engine/job_test_support.h"
+
+namespace {
+bool longMode() {
+    const char* flag = std::getenv("TWINPRIMES_LONG");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
+// The lines of a report file and its last line, read piece by piece: the
+// report of 10^10 is some 600 MB, too much to hold in a 32-bit process.
+struct ReportSummary {
+    std::int64_t lines = 0;
+    std::string lastLine;
+};
+
+ReportSummary summarizeReport(const char* name) {
+    ReportSummary summary;
+    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return summary;
+    std::vector<char> piece(1 << 20);
+    std::string tail;  // the text after the last line end seen, and the line before it
+    DWORD read = 0;
+    while (ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &read, nullptr) && read > 0) {
+        const char* end = piece.data() + read;
+        for (const char* at = piece.data(); (at = std::find(at, end, '\n')) != end; ++at)
+            ++summary.lines;
+        tail.append(piece.data(), read);
+        if (tail.size() > 64) tail.erase(0, tail.size() - 64);
+    }
+    CloseHandle(file);
+    // The report ends in CR LF: the last line lies between the last two line ends.
+    std::size_t lastEnd = tail.rfind("\r\n");
+    std::size_t before = lastEnd == std::string::npos || lastEnd == 0 ? std::string::npos
+                                                                     : tail.rfind('\n', lastEnd - 1);
+    if (lastEnd != std::string::npos && before != std::string::npos)
+        summary.lastLine = tail.substr(before + 1, lastEnd - before - 1);
+    return summary;
+}
+
+class LargeLimitJob : public ScratchFolderTest {
+protected:
+    // Runs one job on a worker thread, as Start does, and waits for its end.
+    void runJob(std::int64_t jobLimit, DWORD timeoutMs) {
+        prepareJobFiles("Out.txt");
+        limit = jobLimit;
+        haltFlag = 0;
+        setJobState(Sieving);
+        sieveCursor = 0;
+        pairCursor = 0;
+        workerActive = 1;
+        HANDLE worker = CreateThread(nullptr, 0, computationThread, nullptr, 0, nullptr);
+        ASSERT_NE(worker, nullptr);
+        ASSERT_EQ(WaitForSingleObject(worker, timeoutMs), WAIT_OBJECT_0);
+        CloseHandle(worker);
+        EXPECT_EQ(haltFlag.load(), 1);
+        EXPECT_EQ(workerActive.load(), 0);
+    }
+};
+
+// The figures come from the reference sieve library, run once on Linux:
+// 27412679 twin pairs up to 10^10, the last (9999999701, 9999999703).
+TEST_F(LargeLimitJob, tenToTheTenEndsWithItsKnownReport) {
+    if (!longMode()) GTEST_SKIP() << "a minute under Wine: set TWINPRIMES_LONG=1 to run it";
+    runJob(10000000000, 280000);
+    std::cout << "the job took " << elapsedSeconds << " s\n";
+    EXPECT_TRUE(collectedFailures.empty());
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), 27412679);
+    ReportSummary report = summarizeReport("Out.txt");
+    EXPECT_EQ(report.lines, 27412679);
+    EXPECT_EQ(report.lastLine, "9999999701 9999999703");
+    EXPECT_EQ(fileSize("~data.tmp"), 333333335);
+}
+
+// Views the system cannot place, from well beyond the largest free piece of
+// a 32-bit process to the engine's own bound (the user address space, 2 GiB
+// less 128 KiB under Wine): the system refuses the first two, the engine the
+// third; the user sees the same message for all, and nothing of the job runs.
+TEST_F(LargeLimitJob, viewsThatDoNotFitEndWithTheBackingFilesMessage) {
+    const std::int64_t largestCheckedView = 0x7FFE0000;
+    ASSERT_TRUE(fitsOneView(largestCheckedView));
+    ASSERT_FALSE(fitsOneView(largestCheckedView + 1));
+    // The largest limit whose bitmap is largestCheckedView bytes, and the next.
+    const std::int64_t edgeLimit = 30 * (largestCheckedView - 1);
+    for (std::int64_t jobLimit : {std::int64_t{60000000000}, edgeLimit, edgeLimit + 1}) {
+        SCOPED_TRACE(jobLimit);
+        collectedFailures.clear();
+        pairCount = 77;
+        runJob(jobLimit, 60000);
+        EXPECT_EQ(currentJobState(), Sieving);
+        ASSERT_EQ(collectedFailures.size(), 1u);
+        EXPECT_EQ(collectedFailures[0], "Failed to map ~data.tmp\r\n\r\nERROR  8");
+        EXPECT_EQ(pairCount.load(), 77);
+        EXPECT_EQ(fileSize("Out.txt"), -1);
+        EXPECT_TRUE(openableExclusively("~data.tmp"));
+        DeleteFileA("~data.tmp");
+    }
+}
+}  // namespace
