@@ -4,6 +4,8 @@
 // without checking an index.
 #include "engine/bitmap_file.h"
 
+#include <algorithm>
+
 #include "engine/failure_message.h"
 #include "engine/job_files.h"
 #include "engine/quiet_call.h"
@@ -15,6 +17,11 @@ HANDLE hBitmapMapping = nullptr;
 std::uint64_t bitmapSize = 0;
 
 namespace {
+// Zeros for sizing the file, written in pieces of this size. Never written
+// to; not const, since a const array of zeros would be stored in the
+// executable, 64 KiB of it, where this one only takes zeroed memory.
+char zeroPiece[64 * 1024];
+
 const char* const openFailure = "Failed to open ";
 const char* const mappingFailure = "Failed to create file mapping for ";
 const char* const viewFailure = "Failed to map ";
@@ -26,11 +33,57 @@ bool moveTo(HANDLE file, std::int64_t offset) {
     return quietly([&] { return SetFilePointerEx(file, position, nullptr, FILE_BEGIN); }) != 0;
 }
 
+// Makes the file size bytes long: cut, or extended without writing (sparse
+// where the file system allows).
+bool setLength(HANDLE file, std::int64_t size) {
+    return moveTo(file, size) && quietly([&] { return SetEndOfFile(file); });
+}
+
+// Writes byteCount zeros from the file's position. Every byte is written:
+// a file extended by writing only its last byte is sparse on Linux file
+// systems, and so under Wine, and a page of it gets its disk space only when
+// the sieve first writes to it through the view; on a full disk that write
+// is an unhandled page fault in the worker, where a failed write here is only
+// a message.
+bool writeZeros(HANDLE file, std::int64_t byteCount) {
+    while (byteCount > 0) {
+        auto piece = static_cast<DWORD>(std::min<std::int64_t>(byteCount, sizeof zeroPiece));
+        DWORD written = 0;
+        BOOL wrote = quietly([&] { return WriteFile(file, zeroPiece, piece, &written, nullptr); });
+        if (!wrote || written != piece) return false;
+        byteCount -= piece;
+    }
+    return true;
+}
+
 // The file's size, or 0 when it cannot be read (a size no bitmap has).
 std::uint64_t sizeOfFile(HANDLE file) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) return 0;
     return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+// Whether one free piece of the address space could take a view of
+// byteCount bytes now; the piece is reserved and released at once.
+bool viewHasRoomNow(std::int64_t byteCount) {
+    void* piece = VirtualAlloc(nullptr, static_cast<SIZE_T>(byteCount), MEM_RESERVE,
+                               PAGE_NOACCESS);
+    if (piece) VirtualFree(piece, 0, MEM_RELEASE);
+    return piece != nullptr;
+}
+
+// A file too big for any view is left empty, and openBitmapFile refuses it
+// before the system is asked. A file whose view finds no room now is only
+// given its length: the system is asked for the view and refuses it with its
+// own code, and no gigabytes of zeros are written that no view would reach.
+// Every other file is written zero by zero.
+void sizeBitmapFile(HANDLE file, std::int64_t byteCount) {
+    if (!fitsOneView(byteCount)) return;
+    if (viewHasRoomNow(byteCount)) {
+        zeroFillFile(file, byteCount);
+    } else if (setLength(file, 0)) {
+        setLength(file, byteCount);
+    }
 }
 
 void closeFile() {
@@ -91,12 +144,12 @@ bool fitsOneView(std::int64_t byteCount) {
 }
 
 bool zeroFillFile(HANDLE file, std::int64_t byteCount) {
-    if (!moveTo(file, 0) || !quietly([&] { return SetEndOfFile(file); })) return false;
-    if (!moveTo(file, byteCount - 1)) return false;
-    const char zero = 0;
-    DWORD written = 0;
-    BOOL wrote = quietly([&] { return WriteFile(file, &zero, 1, &written, nullptr); });
-    return wrote && written == 1;
+    if (!setLength(file, 0)) return false;
+    if (writeZeros(file, byteCount)) return true;
+    // What did fit is given back: the disk is left as full as it was, and the
+    // empty file is refused by the mapping with its own message.
+    setLength(file, 0);
+    return false;
 }
 
 void createBitmapFile() {
@@ -107,10 +160,7 @@ void createBitmapFile() {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     });
     if (file == INVALID_HANDLE_VALUE) return;
-    // A file too big for any view is left empty: sizing it could mean writing
-    // gigabytes of zeros on a file system without sparse files, only for
-    // openBitmapFile to refuse it.
-    if (fitsOneView(byteCount)) zeroFillFile(file, byteCount);
+    sizeBitmapFile(file, byteCount);
     quietly([&] { return CloseHandle(file); });
 }
 

@@ -33,10 +33,11 @@ std::int16_t openBitmapFile(const char* path, const char* shownName);
 // handles. Only after openBitmapFile returned 1.
 void closeBitmapFile();
 
-// Cuts an open file to nothing and makes it byteCount bytes long by writing
-// its last byte; the system fills the rest with zeros. A file that an earlier
-// job left and that could not be deleted therefore starts zero-filled too.
-// Returns false when any step failed.
+// Cuts an open file to nothing and writes byteCount zeros into it, every one
+// of them, so that the disk holds the whole bitmap before it is mapped. A
+// file that an earlier job left and that could not be deleted therefore
+// starts zero-filled too. Returns false when any step failed; a file whose
+// zeros did not all fit (a full disk) is cut back to nothing.
 bool zeroFillFile(HANDLE file, std::int64_t byteCount);
 
 // Whether a view of byteCount bytes could ever be mapped: it must fit the

@@ -2,6 +2,7 @@
 // boxes off, and turns the first failure of a job into one message.
 #include "engine/report_file.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "convert/line_writer.h"
@@ -15,17 +16,30 @@ namespace {
 const char* reportShownName = "";
 // Whether this job has already told the user that its report failed.
 bool reportFailureShown = false;
+// Bytes of the whole lines in the report so far: where a failed line began.
+std::int64_t reportWholeBytes = 0;
 
 void reportFailureOnce(const char* fixedText, DWORD code) {
     if (reportFailureShown) return;
     reportFailureShown = true;
     showFailure(failureText(fixedText, reportShownName, code));
 }
+
+// A line that failed may still have left some of its bytes (a full disk
+// takes the text up to its last block, then refuses the line end): the file
+// position goes back to where the line began, so that the next line, or the
+// end that closing sets, comes after the last whole line.
+void withdrawFailedLine() {
+    LARGE_INTEGER lineStart;
+    lineStart.QuadPart = reportWholeBytes;
+    quietly([&] { return SetFilePointerEx(hReportFile, lineStart, nullptr, FILE_BEGIN); });
+}
 }  // namespace
 
 void openReportFile(const char* path, const char* shownName) {
     reportShownName = shownName;
     reportFailureShown = false;
+    reportWholeBytes = 0;
     DWORD code = ERROR_SUCCESS;
     hReportFile = quietly([&] {
         HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -41,11 +55,15 @@ void writeReportLine(const char* text, std::size_t length) {
     // A write that succeeds leaves the last error alone, so it is cleared here
     // to tell a failed write's own code from an older one.
     SetLastError(ERROR_SUCCESS);
-    if (writeLine(hReportFile, std::string_view(text, length))) return;
+    if (writeLine(hReportFile, std::string_view(text, length))) {
+        reportWholeBytes += static_cast<std::int64_t>(length) + 2;
+        return;
+    }
     DWORD code = GetLastError();
     // A short write that the system calls a success sets no code; the usual
     // cause is a full disk.
     if (code == ERROR_SUCCESS) code = ERROR_DISK_FULL;
+    withdrawFailedLine();
     reportFailureOnce("Failed to write to ", code);
 }
 

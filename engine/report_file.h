@@ -17,8 +17,9 @@ void openReportFile(const char* path, const char* shownName);
 
 // The job's report line sink: writes text and CR LF to the open report.
 // Without an open report it does nothing. The first failed or short write of
-// a job shows "Failed to write to " with the report's name; later lines are
-// still tried.
+// a job shows "Failed to write to " with the report's name; whatever part of
+// that line reached the file is cut off again, so that the report ends with
+// a whole line. Later lines are still tried.
 void writeReportLine(const char* text, std::size_t length);
 
 // Sets the end of the file after the last line written and closes it; does

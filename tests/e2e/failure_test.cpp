@@ -93,6 +93,10 @@ TEST_P(BackingFileFailureTest, IsReportedAndInterruptsPhaseOne) {
 
     setLimit("1000000");
     startJob();
+    // The job's title stands while the worker's box is up; once the box is
+    // answered the job may conclude before the title is read again.
+    ASSERT_NE(waitForBox(run, failureCaption, boxTimeout), nullptr) << "no failure box";
+    noteTitle(run, titles);
     BoxReading failure = answerBox(run, failureCaption, boxTimeout);
     ASSERT_TRUE(failure.found) << "no failure box";
     EXPECT_EQ(failure.text,
@@ -122,6 +126,10 @@ TEST_F(ReportFailureTest, ReportInAMissingFolderIsReportedAndTheJobStillFinishes
     setLimit("1000000");
     setOutputFile("nosuchdir\\Out.txt");
     startJob();
+    // The job's title stands while the worker's box is up; once the box is
+    // answered the job may conclude before the title is read again.
+    ASSERT_NE(waitForBox(run, failureCaption, jobTimeout), nullptr) << "no failure box";
+    noteTitle(run, titles);
     BoxReading failure = answerBox(run, failureCaption, jobTimeout);
     ASSERT_TRUE(failure.found) << "no failure box";
     // 3: the system's code for a path whose folder does not exist.

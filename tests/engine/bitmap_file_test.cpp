@@ -155,3 +155,19 @@ TEST_F(BitmapFileTest, changesThroughTheViewReachTheFile) {
     EXPECT_EQ(fileBytes(bitmapFileName), "\x11\x22\x33\x44\x55");
     EXPECT_TRUE(collectedFailures.empty());
 }
+
+// Written zero by zero, the file holds its whole size on the disk before it is
+// mapped: extended by its last byte alone it would be sparse under Wine, and a
+// disk that then fills would fault in the sieve instead of failing here.
+TEST_F(BitmapFileTest, newFileTakesItsWholeSizeOnTheDisk) {
+    limit = 100000000;
+    createBitmapFile();
+    HANDLE file = CreateFileA(bitmapFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILE_STANDARD_INFO info{};
+    EXPECT_TRUE(GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info));
+    CloseHandle(file);
+    EXPECT_EQ(info.EndOfFile.QuadPart, 3333335);
+    EXPECT_GE(info.AllocationSize.QuadPart, 3333335);
+}

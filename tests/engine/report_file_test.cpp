@@ -66,6 +66,8 @@ TEST_F(ReportFileTest, reportThatCannotBeOpenedIsToldOnceAndWritesNothing) {
     EXPECT_EQ(fileSize("missing\\Out.txt"), -1);
 }
 
+// A failed line leaves nothing, not even the line end that did go out, so
+// the report holds whole lines only.
 TEST_F(ReportFileTest, firstFailedWriteOfAJobIsToldOnceAndLaterLinesAreStillWritten) {
     UnreadableText unreadable;
     ASSERT_NE(unreadable.page, nullptr);
@@ -76,7 +78,7 @@ TEST_F(ReportFileTest, firstFailedWriteOfAJobIsToldOnceAndLaterLinesAreStillWrit
     writeReportLine(unreadable.page, 16);
     writeText("5 7");
     closeReportFile();
-    EXPECT_EQ(fileBytes("Out.txt"), "3 5\r\n\r\n\r\n5 7\r\n");
+    EXPECT_EQ(fileBytes("Out.txt"), "3 5\r\n5 7\r\n");
     ASSERT_EQ(collectedFailures.size(), 1u);
     EXPECT_EQ(collectedFailures[0],
               "Failed to write to typed name\r\n\r\nERROR  " + std::to_string(expectedCode));

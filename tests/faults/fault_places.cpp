@@ -1,0 +1,199 @@
+// Finding the fixture script's places, filling a disk, and the steps of a
+// fault test that drive the program before and after its fault.
+#include "tests/faults/fault_places.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "convert/number_text.h"
+#include "tests/e2e/reference.h"
+#include "tests/e2e/save_dialog.h"
+
+const char* const failureCaption = "Kestrovan";
+
+namespace {
+// Zeros for the filler file, written in pieces of this size.
+const std::string fillerPiece(1 << 16, '\0');
+
+// The folder of the places as Wine sees it: the build tree on the Z: drive.
+std::string placesFolder() {
+    std::string path = "Z:" + std::string(TWINPRIMES_FAULT_PLACES);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Writes zeros at the end of the file until the disk takes no more; each
+// short write ends a piece, so a full disk is found to the last block.
+std::int64_t writeUntilFull(HANDLE file) {
+    std::int64_t total = 0;
+    for (;;) {
+        DWORD written = 0;
+        BOOL wrote = WriteFile(file, fillerPiece.data(), static_cast<DWORD>(fillerPiece.size()),
+                               &written, nullptr);
+        total += written;
+        if (!wrote || written == 0) return total;
+    }
+}
+
+bool cutFileTo(HANDLE file, std::int64_t size) {
+    LARGE_INTEGER position;
+    position.QuadPart = size;
+    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+}  // namespace
+
+FaultPlace faultPlace(const std::string& name) {
+    FaultPlace place;
+    std::ifstream status(placesFolder() + "\\status.txt");
+    if (!status) {
+        place.reason = "the fault places were not made (the ctest fixture faults.setup "
+                       "did not run)";
+        return place;
+    }
+    std::string line;
+    while (std::getline(status, line)) {
+        std::istringstream words(line);
+        std::string placeName, state;
+        words >> placeName >> state;
+        if (placeName != name) continue;
+        place.available = state == "ok";
+        std::getline(words >> std::ws, place.reason);
+        place.reason = name + ": " + place.reason;
+        place.path = placesFolder() + "\\" + name;
+        return place;
+    }
+    place.reason = name + ": not listed in the status of the fault places";
+    return place;
+}
+
+std::int64_t faultLimit() {
+    const char* text = std::getenv("TWINPRIMES_FAULT_LIMIT");
+    return text && *text ? std::strtoll(text, nullptr, 10) : 10000000;
+}
+
+bool fillDiskLeaving(const std::string& path, std::int64_t bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::int64_t filled = writeUntilFull(file);
+    bool cut = filled > bytes && cutFileTo(file, filled - bytes);
+    CloseHandle(file);
+    return cut;
+}
+
+void FaultTest::TearDown() {
+    // Ending the process also ends any box it still shows.
+    endProgram(run);
+    for (const std::string& folder : foldersMade) removeTestFolder(folder);
+}
+
+void FaultTest::requirePlace(const std::string& name, std::string& path) {
+    FaultPlace place = faultPlace(name);
+    if (!place.available) GTEST_SKIP() << place.reason;
+    path = place.path;
+}
+
+std::string FaultTest::makeFolder(const std::string& parent) {
+    // Folders made inside places by this process, to keep their names unique.
+    static unsigned made = 0;
+    std::string folder;
+    if (parent.empty()) {
+        folder = makeTestFolder();
+    } else {
+        folder = parent + "\\run-" + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(++made);
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) ADD_FAILURE() << "cannot make " << folder;
+    }
+    foldersMade.push_back(folder);
+    return folder;
+}
+
+void FaultTest::launchIn(const std::string& folder) {
+    run.folder = folder;
+    ASSERT_TRUE(launchProgram(run)) << programPath() << " did not start";
+    ASSERT_TRUE(waitForDialog(run, dialogTimeout)) << "the dialog did not appear";
+    noteTitle(run, titles);
+}
+
+bool FaultTest::programIsRunning() const {
+    return WaitForSingleObject(run.process.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::string FaultTest::answerFailure() {
+    BoxReading failure = answerBox(run, failureCaption, boxTimeout);
+    if (failure.found) return failure.text;
+    DWORD exitCode = 0;
+    GetExitCodeProcess(run.process.hProcess, &exitCode);
+    if (programIsRunning())
+        ADD_FAILURE() << "no failure box (a worker that crashed is held by Wine's debugger, "
+                         "its process still alive)";
+    else
+        ADD_FAILURE() << "no failure box: the program ended, exit code 0x" << std::hex
+                      << exitCode;
+    return "";
+}
+
+std::string FaultTest::finishJob() {
+    BoxReading result = answerBox(run, "Výsledek:", jobTimeout);
+    if (!result.found) {
+        HWND failure = findTopWindow(run.process.dwProcessId, "#32770", failureCaption);
+        ADD_FAILURE() << "no result box"
+                      << (failure ? ", but a failure box: " + boxMessage(failure) : "")
+                      << (programIsRunning() ? "" : ": the program ended");
+        return "";
+    }
+    EXPECT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), boxTimeout, titles));
+    EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
+    return result.text.substr(0, result.text.find("\r\n"));
+}
+
+std::string FaultTest::countLine(const std::string& report) const {
+    auto pairs = static_cast<std::int64_t>(std::count(report.begin(), report.end(), '\n'));
+    return "Celkové množství dvojic je: " + formatGroupedCount(pairs);
+}
+
+void FaultTest::chooseReportIn(const std::string& folder, const std::string& reportName) {
+    clickButton(run, IDC_BTN_BROWSE);
+    HWND saveDialog = waitForSaveDialog(run, boxTimeout);
+    ASSERT_NE(saveDialog, nullptr) << "no save dialog";
+    // Wine's dialog moves the current directory only when it browses into a
+    // folder, not for a full path typed as the file's name.
+    confirmFileName(saveDialog, folder);
+    Sleep(500);
+    ASSERT_FALSE(waitForSaveDialogGone(saveDialog, 0)) << "the folder was taken for a file";
+    confirmFileName(saveDialog, reportName);
+    ASSERT_TRUE(waitForSaveDialogGone(saveDialog, boxTimeout));
+    // The dialog leaves threads of the system's shell behind; only threads
+    // started from now on are workers.
+    Sleep(500);
+    threadsBeforeJobs = liveThreads(run.process.dwProcessId);
+}
+
+void FaultTest::expectExactJob(const std::string& folder, const std::string& reportName,
+                               std::int64_t limit) {
+    std::vector<bool> primes = primesUpTo(limit);
+    std::string expectedReport = referenceReport(primes, limit);
+    setLimit(std::to_string(limit));
+    startJob();
+    EXPECT_EQ(finishJob(), countLine(expectedReport));
+    Sleep(300);
+    EXPECT_TRUE(otherWindows(run).empty()) << "a failure box came with the healthy job";
+    std::string report = fileIn(folder, reportName);
+    EXPECT_EQ(report.size(), expectedReport.size());
+    EXPECT_TRUE(report == expectedReport) << "the report differs from the reference";
+    std::string bitmap = fileIn(folder, "~data.tmp");
+    EXPECT_EQ(static_cast<long long>(bitmap.size()), bitmapFileSize(limit));
+    EXPECT_TRUE(bitmap == referenceBitmap(primes, limit)) << "~data.tmp differs from the reference";
+}
+
+std::string fileIn(const std::string& folder, const std::string& name) {
+    std::string content;
+    readWholeFile(folder + "\\" + name, content);
+    return content;
+}
+
+long long sizeIn(const std::string& folder, const std::string& name) {
+    return fileSize(folder + "\\" + name);
+}
