@@ -1,0 +1,305 @@
+// Bad input through the real dialog: limits pasted as text (a paste is not
+// filtered as typing is) and report names that the system treats in special
+// ways. Each row is one run of the program: the row's job, the boxes, titles
+// and files it must leave, and then a small job in the same process, which
+// must still work as if nothing had happened.
+#include <algorithm>
+#include <cstdint>
+
+#include "convert/number_text.h"
+#include "tests/e2e/program_fixture.h"
+#include "tests/e2e/reference.h"
+
+namespace {
+// The caption of every failure box.
+const char* const failureCaption = "Kestrovan";
+
+// How a row's job must end.
+enum class Ending {
+    Finished,     // result box, " - Dokončeno"
+    ViewRefused,  // the bitmap cannot fit one view: refused, ~data.tmp left empty
+    ViewFailed,   // the view is asked for and the system refuses it
+};
+
+// One row: what is pasted into the two boxes, and what the program must do.
+struct InputCase {
+    const char* name;
+    std::string limitText;
+    std::string outputName;
+    std::int64_t limit;        // the limit the job must work with
+    std::string failure;       // the failure box's text; empty when none
+    Ending ending;
+    std::string reportFile;    // the folder file that holds the report; empty when none
+};
+
+// The failure box of a bitmap that cannot be mapped: not enough memory (8).
+const std::string viewFailure = "Failed to map ~data.tmp\r\n\r\nERROR  8";
+
+// The largest limit whose bitmap still fits the address range of a 32-bit
+// process (0x10000 to 0x7FFEFFFF): (limit + 29) / 30 + 1 = 0x7FFE0000 bytes.
+constexpr std::int64_t largestViewLimit = 64420577250;
+
+// Wine's edit control takes a time that grows with the square of the text
+// (about 13 s for 100 000 characters), so a paste gets a bound of its own.
+constexpr DWORD pasteTimeout = 60000;
+
+InputCase limitCase(const char* name, std::string text, std::int64_t limit,
+                    Ending ending = Ending::Finished, std::string failure = "") {
+    std::string report = ending == Ending::Finished ? "Out.txt" : "";
+    return {name, std::move(text), "Out.txt", limit, std::move(failure), ending, report};
+}
+
+// Reports with the small limit 1000. The failure box names the report as
+// typed; without one, the report must be in the folder when inFolder is set.
+InputCase nameCase(const char* name, std::string outputName, DWORD errorCode,
+                   bool inFolder = false) {
+    std::string failure;
+    if (errorCode)
+        failure = "Failed to open " + outputName + "\r\n\r\nERROR  " + std::to_string(errorCode);
+    std::string report = inFolder ? outputName : "";
+    return {name, "1000", std::move(outputName), 1000, failure, Ending::Finished, report};
+}
+
+std::vector<InputCase> inputCases() {
+    const std::int64_t int64Min = INT64_MIN;
+    return {
+        limitCase("Empty", "", 0),
+        limitCase("BlanksTabsLineFeeds", "  \t\n  ", 0),
+        limitCase("LeadingCarriageReturn", "\r12", 0),
+        // The largest limit without a pair.
+        limitCase("Four", "4", 4),
+        limitCase("TrailingLetters", "12abc", 12),
+        limitCase("Exponent", "1e3", 1000),
+        limitCase("HalfToEvenDown", "2.5", 2),
+        limitCase("HalfToEvenUp", "3.5", 4),
+        limitCase("Negative", "-5", -5),
+        limitCase("HexMinusOne", "&HFFFF", -1),
+        // Beyond the 64-bit range (beyond 4932 digits the value is 2^127): the
+        // lowest 64-bit value, a negative limit, a job without pairs.
+        limitCase("TwentyNines", std::string(20, '9'), int64Min),
+        limitCase("HundredThousandDigits", "1" + std::string(99999, '0'), int64Min),
+        limitCase("SeventyThousandNines", std::string(70000, '9'), int64Min),
+        // 0.111… × 10^5000 × 10^-4993: only the first 18 digits count.
+        limitCase("FiveThousandOnesScaledDown", std::string(5000, '1') + "e-4993", 1111111),
+        limitCase("FiveThousandLeadingZeros", std::string(5000, '0') + "1000", 1000),
+        limitCase("TinyFraction", "1e-9999", 0),
+        // The system is asked for a view of 0x7FFE0000 bytes and has no such hole.
+        limitCase("LargestViewLimit", std::to_string(largestViewLimit), largestViewLimit,
+                  Ending::ViewFailed, viewFailure),
+        limitCase("FirstRefusedLimit", std::to_string(largestViewLimit + 1),
+                  largestViewLimit + 1, Ending::ViewRefused, viewFailure),
+        limitCase("TenToTheEleven", "100000000000", 100000000000, Ending::ViewRefused,
+                  viewFailure),
+        // 19 digits: the 19th only adds magnitude, so 2^63 - 8.
+        limitCase("Int64Max", "9223372036854775807", 9223372036854775800, Ending::ViewRefused,
+                  viewFailure),
+        // No name at all: the system calls the empty path not found (3).
+        nameCase("EmptyName", "", 3),
+        // A file name longer than the file system allows (255): name too long (206).
+        nameCase("NameOf300Characters", std::string(300, 'a') + ".txt", 206),
+        // A name the file system takes, but a full path beyond the 259
+        // characters of the ANSI calls: the program keeps the name as typed,
+        // Wine opens it in the current folder, and the report is all there.
+        nameCase("PathOver259Characters", std::string(250, 'b') + ".txt", 0, true),
+        // A name with a wildcard, which no file may have: invalid name (123).
+        nameCase("Wildcard", "bad?name.txt", 123),
+        // As long as the box takes when typed: the failure box shows it whole.
+        nameCase("NameOf30000Characters", std::string(30000, 'y'), 206),
+        // A name of Czech letters, passed in Windows-1250 and kept as such.
+        nameCase("CzechLetters", "Přehled dvojic.txt", 0, true),
+        // The null device: every write succeeds and nothing is kept.
+        nameCase("NullDevice", "NUL", 0),
+        // The console, which a GUI process does not have: invalid handle (6).
+        nameCase("Console", "CON", 6),
+        // The job's own folder: it cannot be opened as a file (access denied).
+        nameCase("TheFolderItself", ".", 5),
+        // The backing file, which the job holds open without sharing (32).
+        nameCase("TheBackingFile", "~data.tmp", 32),
+    };
+}
+
+// The path in the form that the wide calls take at any length.
+std::wstring longPathForm(const std::string& path) {
+    int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), size);
+    wide.resize(wide.size() - 1);
+    return L"\\\\?\\" + wide;
+}
+
+class BadInputTest : public ProgramTest, public testing::WithParamInterface<InputCase> {
+protected:
+    // A report whose full path passes MAX_PATH is beyond the ANSI calls that
+    // remove the folder, so the folder is emptied by the wide ones first.
+    void TearDown() override {
+        endProgram(run);
+        for (const std::string& name : folderEntries())
+            DeleteFileW(longPathForm(pathInFolder(run, name)).c_str());
+        ProgramTest::TearDown();
+    }
+
+    // The length of a control's text, asked without fetching the text.
+    std::size_t textLength(int id) const {
+        DWORD_PTR length = 0;
+        SendMessageTimeoutA(control(id), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, pasteTimeout,
+                            &length);
+        return length;
+    }
+
+    // A file of the folder read by the wide calls, which take paths beyond MAX_PATH.
+    std::string anyLengthFile(const std::string& name) const {
+        HANDLE file = CreateFileW(longPathForm(pathInFolder(run, name)).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE) return "";
+        std::string content(GetFileSize(file, nullptr), '\0');
+        DWORD got = 0;
+        if (!content.empty())
+            ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &got, nullptr);
+        CloseHandle(file);
+        content.resize(got);
+        return content;
+    }
+
+    // Pastes as the driver does, but within pasteTimeout.
+    void pasteWhole(int id, const std::string& text) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                            SMTO_ABORTIFHUNG, pasteTimeout, &ignored);
+    }
+
+    // The names in the run's folder, sorted.
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA entry;
+        HANDLE search = FindFirstFileA(pathInFolder(run, "*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            std::string name = entry.cFileName;
+            if (name != "." && name != "..") names.push_back(name);
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Pastes the row's texts and starts; the boxes must then hold them whole.
+    void startRow(const InputCase& row) {
+        pasteWhole(IDC_TXT_LIMIT, row.limitText);
+        pasteWhole(IDC_TXT_OUTFILE, row.outputName);
+        ASSERT_EQ(textLength(IDC_TXT_LIMIT), row.limitText.size()) << "the paste was cut";
+        ASSERT_EQ(textLength(IDC_TXT_OUTFILE), row.outputName.size()) << "the paste was cut";
+        startJob();
+        ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
+    }
+
+    // The failure box, when the row expects one. An unexpected one holds the
+    // worker, and the job then never ends.
+    void expectFailureBox(const InputCase& row) {
+        if (row.failure.empty()) return;
+        BoxReading failure = answerBox(run, failureCaption, boxTimeout);
+        ASSERT_TRUE(failure.found) << "no failure box";
+        EXPECT_EQ(failure.text, row.failure);
+    }
+
+    // The result box of a finished job, whose count must be pairs.
+    void expectResult(std::int64_t pairs) {
+        ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
+        BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+        ASSERT_TRUE(result.found) << "no result box";
+        EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
+                  "Celkové množství dvojic je: " + formatGroupedCount(pairs));
+    }
+
+    // Once the worker has ended nothing more may appear.
+    void expectQuietEnd() {
+        ASSERT_TRUE(waitForWorkersToEnd(jobTimeout)) << "the worker did not end";
+        Sleep(200);
+        EXPECT_TRUE(otherWindows(run).empty()) << "another box is up";
+    }
+
+    // The files of a finished job of the row's limit.
+    void expectFinishedFiles(const InputCase& row) {
+        std::int64_t reach = std::max<std::int64_t>(row.limit, 0);
+        std::vector<bool> primes = primesUpTo(reach);
+        std::vector<std::string> expectedNames{"~data.tmp"};
+        if (!row.reportFile.empty()) {
+            expectedNames.push_back(row.reportFile);
+            EXPECT_TRUE(anyLengthFile(row.reportFile) == referenceReport(primes, row.limit))
+                << "the report differs from the reference";
+        }
+        std::sort(expectedNames.begin(), expectedNames.end());
+        EXPECT_EQ(folderEntries(), expectedNames);
+        // A negative limit still gets its one byte.
+        std::string bitmap = row.limit < 0 ? std::string(1, '\0') : referenceBitmap(primes, row.limit);
+        EXPECT_TRUE(folderFile("~data.tmp") == bitmap) << "the bitmap differs from the reference";
+    }
+
+    // A refused view leaves no report and the backing file empty, or at
+    // its full size when the system was asked for the view.
+    void expectFailedViewFiles(const InputCase& row) {
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"~data.tmp"});
+        long long size = row.ending == Ending::ViewFailed ? bitmapFileSize(row.limit) : 0;
+        EXPECT_EQ(fileSize(pathInFolder(run, "~data.tmp")), size);
+    }
+
+    // A small job after the row's one, in the same process, must run exactly.
+    void expectNextJobExact() {
+        pasteWhole(IDC_TXT_LIMIT, "100");
+        pasteWhole(IDC_TXT_OUTFILE, "Next.txt");
+        startJob();
+        ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
+        ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
+        BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+        ASSERT_TRUE(result.found) << "no result box for the next job";
+        EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
+                  "Celkové množství dvojic je:     8");
+        expectQuietEnd();
+        std::vector<bool> primes = primesUpTo(100);
+        EXPECT_EQ(folderFile("Next.txt"), referenceReport(primes, 100));
+        EXPECT_TRUE(folderFile("~data.tmp") == referenceBitmap(primes, 100));
+    }
+};
+
+std::string caseName(const testing::TestParamInfo<InputCase>& info) {
+    return info.param.name;
+}
+
+// Names the row in test listings instead of dumping up to 100 000 characters.
+void PrintTo(const InputCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The pairs of a finished job, from the reference.
+std::int64_t referencePairs(std::int64_t limit) {
+    if (limit < 5) return 0;
+    std::string report = referenceReport(primesUpTo(limit), limit);
+    return std::count(report.begin(), report.end(), '\n');
+}
+}  // namespace
+
+TEST_P(BadInputTest, EndsAsExpectedAndTheNextJobStillWorks) {
+    const InputCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startRow(row));
+    ASSERT_NO_FATAL_FAILURE(expectFailureBox(row));
+    if (row.ending == Ending::Finished) {
+        ASSERT_NO_FATAL_FAILURE(expectResult(referencePairs(row.limit)));
+        ASSERT_NO_FATAL_FAILURE(expectQuietEnd());
+        expectFinishedFiles(row);
+        EXPECT_EQ(titles.seen, (std::vector<std::string>{appTitle, titleWith(" - Počítám..."),
+                                                         titleWith(" - Dokončeno")}));
+    } else {
+        ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
+        ASSERT_NO_FATAL_FAILURE(expectQuietEnd());
+        expectFailedViewFiles(row);
+        EXPECT_EQ(titles.seen, (std::vector<std::string>{appTitle, titleWith(" - Počítám..."),
+                                                         titleWith(" - Přerušeno (1)")}));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(expectNextJobExact());
+    DWORD exitCode = STILL_ACTIVE;
+    ASSERT_TRUE(closeProgram(run, exitTimeout, exitCode)) << "the process did not end";
+    EXPECT_EQ(exitCode, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, testing::ValuesIn(inputCases()), caseName);
