@@ -79,19 +79,6 @@ void waitUntil(Condition reached) {
 
 class ComputationJobTest : public ScratchFolderTest {
 protected:
-    // Sets the shared globals as Start does and starts the worker.
-    HANDLE startJob(std::int64_t jobLimit, const char* typedOutput = "Out.txt",
-                    LPTHREAD_START_ROUTINE entry = computationThread, DWORD creation = 0) {
-        prepareJobFiles(typedOutput);
-        limit = jobLimit;
-        haltFlag = 0;
-        setJobState(Sieving);
-        sieveCursor = 0;
-        pairCursor = 0;
-        workerActive = 1;
-        return CreateThread(nullptr, 0, entry, nullptr, creation, nullptr);
-    }
-
     // Waits for the worker; its last acts are always the same.
     void finishJob(HANDLE worker) {
         ASSERT_NE(worker, nullptr);
@@ -102,7 +89,7 @@ protected:
     }
 
     void runJob(std::int64_t jobLimit, const char* typedOutput = "Out.txt") {
-        finishJob(startJob(jobLimit, typedOutput));
+        finishJob(startJobThread(jobLimit, typedOutput));
     }
 };
 }  // namespace
@@ -260,7 +247,7 @@ TEST_F(ComputationJobTest, stopDuringTheSieveLeavesTheFirstLinesOnly) {
     const char* firstLines = "3 5\r\n5 7\r\n11 13\r\n17 19\r\n29 31\r\n41 43\r\n";
     for (bool stopBeforeTheSieve : {true, false}) {
         SCOPED_TRACE(stopBeforeTheSieve ? "flag set before the sieve" : "flag set while it runs");
-        HANDLE worker = startJob(100000000, "Out.txt", computationThread, CREATE_SUSPENDED);
+        HANDLE worker = startJobThread(100000000, "Out.txt", computationThread, CREATE_SUSPENDED);
         if (stopBeforeTheSieve) haltFlag = 1;
         sieveBatchesSeen = 0;
         afterSieveBatch = stopBeforeTheSieve ? nullptr : stopAfterTheSecondBatch;
@@ -278,7 +265,7 @@ TEST_F(ComputationJobTest, stopDuringTheSieveLeavesTheFirstLinesOnly) {
 // The pairs of the default limit take about a second to write, time enough
 // for the Stop to arrive while they are written.
 TEST_F(ComputationJobTest, stopDuringThePairsLeavesAPrefixOfTheReport) {
-    HANDLE worker = startJob(100000000);
+    HANDLE worker = startJobThread(100000000);
     waitUntil([] { return pairCount.load() >= 1000 && currentJobState() == Pairing; });
     haltFlag = 1;
     finishJob(worker);
@@ -339,7 +326,7 @@ TEST_F(ComputationJobTest, durationCarriesTheRoundingOfTheStartReading) {
         fedReadings[0] = c.start;
         fedReadings[1] = c.end;
         readingsTaken = 0;
-        finishJob(startJob(0, "Out.txt", jobOnAWindowsThread));
+        finishJob(startJobThread(0, "Out.txt", jobOnAWindowsThread));
         EXPECT_EQ(readingsTaken, 2);
         EXPECT_EQ(elapsedSeconds, c.seconds) << "start " << c.start.wHour << ":"
                                              << c.start.wSecond << "." << c.start.wMilliseconds;

@@ -2,6 +2,8 @@
 #include "tests/engine/job_test_support.h"
 
 #include "engine/failure_message.h"
+#include "engine/job_files.h"
+#include "engine/shared_state.h"
 
 std::vector<std::string> collectedFailures;
 
@@ -82,4 +84,16 @@ bool openableExclusively(const char* name) {
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
     return true;
+}
+
+HANDLE startJobThread(std::int64_t jobLimit, const char* typedOutput,
+                      LPTHREAD_START_ROUTINE entry, DWORD creation) {
+    prepareJobFiles(typedOutput);
+    limit = jobLimit;
+    haltFlag = 0;
+    setJobState(Sieving);
+    sieveCursor = 0;
+    pairCursor = 0;
+    workerActive = 1;
+    return CreateThread(nullptr, 0, entry, nullptr, creation, nullptr);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 #include <windows.h>
 
+#include "engine/computation_job.h"
+
 // Every failure message the code under test tried to show, in order.
 extern std::vector<std::string> collectedFailures;
 
@@ -37,3 +39,8 @@ std::int64_t fileSize(const char* name);
 
 // Whether the file can be opened with no sharing: no handle of ours is left on it.
 bool openableExclusively(const char* name);
+
+// Sets the shared globals as the dialog's Start does and creates the worker
+// with entry as its body; the caller waits for it.
+HANDLE startJobThread(std::int64_t jobLimit, const char* typedOutput = "Out.txt",
+                      LPTHREAD_START_ROUTINE entry = computationThread, DWORD creation = 0);

@@ -59,14 +59,7 @@ class LargeLimitJob : public ScratchFolderTest {
 protected:
     // Runs one job on a worker thread, as Start does, and waits for its end.
     void runJob(std::int64_t jobLimit, DWORD timeoutMs) {
-        prepareJobFiles("Out.txt");
-        limit = jobLimit;
-        haltFlag = 0;
-        setJobState(Sieving);
-        sieveCursor = 0;
-        pairCursor = 0;
-        workerActive = 1;
-        HANDLE worker = CreateThread(nullptr, 0, computationThread, nullptr, 0, nullptr);
+        HANDLE worker = startJobThread(jobLimit);
         ASSERT_NE(worker, nullptr);
         ASSERT_EQ(WaitForSingleObject(worker, timeoutMs), WAIT_OBJECT_0);
         CloseHandle(worker);
