@@ -6,7 +6,7 @@
 #   10^10 under Wine, and the measured largest limit whose bitmap maps;
 # - the disk-full cases at the limit 10^8;
 # - 200 Start and Stop cycles with random delays against one program.
-# About half an hour in all. Exits non-zero when anything fails.
+# About a quarter of an hour in all. Exits non-zero when anything fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${TWINPRIMES_BUILD:-$root/build}"
