@@ -38,3 +38,12 @@ function(twinprimes_test name)
                          PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()
+
+# A Windows program of the tests that starts the real twinprimes.exe: it is
+# built after the program and learns its path in the build tree, which the
+# driver turns into the path Wine gives it on its Z: drive.
+function(twinprimes_drives_program target)
+  add_dependencies(${target} twinprimes)
+  target_compile_definitions(${target} PRIVATE
+      "TWINPRIMES_PROGRAM_PATH=\"$<TARGET_FILE:twinprimes>\"")
+endfunction()

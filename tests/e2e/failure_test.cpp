@@ -72,6 +72,14 @@ void PrintTo(const BlockedBackingFile& blocked, std::ostream* out) {
 }
 
 using ReportFailureTest = ProgramTest;
+
+// Answers the worker's failure box, noting the job's title while the box is
+// up: once it is answered the job may conclude before the title is read again.
+BoxReading answerFailureBox(const ProgramRun& run, TitleLog& titles, DWORD timeoutMs) {
+    if (!waitForBox(run, failureCaption, timeoutMs)) return BoxReading{};
+    noteTitle(run, titles);
+    return answerBox(run, failureCaption, timeoutMs);
+}
 }  // namespace
 
 TEST_P(BackingFileFailureTest, IsReportedAndInterruptsPhaseOne) {
@@ -93,11 +101,7 @@ TEST_P(BackingFileFailureTest, IsReportedAndInterruptsPhaseOne) {
 
     setLimit("1000000");
     startJob();
-    // The job's title stands while the worker's box is up; once the box is
-    // answered the job may conclude before the title is read again.
-    ASSERT_NE(waitForBox(run, failureCaption, boxTimeout), nullptr) << "no failure box";
-    noteTitle(run, titles);
-    BoxReading failure = answerBox(run, failureCaption, boxTimeout);
+    BoxReading failure = answerFailureBox(run, titles, boxTimeout);
     ASSERT_TRUE(failure.found) << "no failure box";
     EXPECT_EQ(failure.text,
               "Failed to open ~data.tmp\r\n\r\nERROR  " + std::to_string(blocked.errorCode));
@@ -126,11 +130,7 @@ TEST_F(ReportFailureTest, ReportInAMissingFolderIsReportedAndTheJobStillFinishes
     setLimit("1000000");
     setOutputFile("nosuchdir\\Out.txt");
     startJob();
-    // The job's title stands while the worker's box is up; once the box is
-    // answered the job may conclude before the title is read again.
-    ASSERT_NE(waitForBox(run, failureCaption, jobTimeout), nullptr) << "no failure box";
-    noteTitle(run, titles);
-    BoxReading failure = answerBox(run, failureCaption, jobTimeout);
+    BoxReading failure = answerFailureBox(run, titles, jobTimeout);
     ASSERT_TRUE(failure.found) << "no failure box";
     // 3: the system's code for a path whose folder does not exist.
     EXPECT_EQ(failure.text, "Failed to open nosuchdir\\Out.txt\r\n\r\nERROR  3");
