@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
 # Builds both trees and runs every test: the native tree (plain and under
-# AddressSanitizer + UndefinedBehaviorSanitizer) and the Windows tree under
-# Wine and Xvfb. Exits non-zero when anything fails.
+# AddressSanitizer + UndefinedBehaviorSanitizer), the Windows tree under Wine
+# and Xvfb, and a brief fuzzing run. Exits non-zero when anything fails.
+#
+# The tests run as an ordinary account, as the program's users do: Wine run
+# as root writes read-only files and passes every permission check. Run as
+# root, this script installs, builds and makes the fault places (mounts,
+# immutable files) as root, then runs the tests as the account
+# twinprimes-tester, which it creates once. Run by an ordinary user, it does
+# everything as that user; the fault cases that need root then skip, each
+# saying why.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${TWINPRIMES_BUILD:-$root/build}"
 jobs=$(nproc)
 
 "$root/scripts/setup.sh"
+source "$root/scripts/tester-account.sh"
+
+if [ "$(id -u)" = 0 ]; then
+    make_tester_account
+    if ! tester_reaches "$root" "$build"; then
+        # The checkout lies where the account cannot go (under /root, say):
+        # the tests run from a copy in a temporary folder instead.
+        run_from_reachable_copy "$root" "$@"
+        exit $?
+    fi
+fi
 
 # The fault tests mount small disks and make files immutable inside the
-# Windows tree; their ctest cleanup undoes it, but a run that was killed
-# leaves them, and they would stop this run, a removal of the tree and a
-# `git clean`. They are undone now and whenever this script ends.
-release_fault_places() {
-    bash "$root/tests/faults/release-fault-disks.sh" "$build/windows/tests/faults/fault-places"
-}
+# Windows tree; a run that was killed leaves them, and they would stop this
+# run, a removal of the tree and a `git clean`. They are undone now and
+# whenever this script ends.
+fault_places="$build/windows/tests/faults/fault-places"
+release_fault_places() { bash "$root/tests/faults/release-fault-disks.sh" "$fault_places"; }
 release_fault_places
 trap 'release_fault_places || true' EXIT
 
@@ -36,15 +54,22 @@ build_tree native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 build_tree windows -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake"
 
+if [ "$(id -u)" = 0 ]; then
+    hand_build_to_tester "$build"
+    # Root makes the fault places for the account; the ctest fixture then
+    # only shows what was made, and this script's exit releases them.
+    TWINPRIMES_FAULT_OWNER="$tester" bash "$root/tests/faults/make-fault-disks.sh" \
+        "$fault_places" >/dev/null
+    export TWINPRIMES_FAULT_PLACES_READY=1
+    echo "== tests run as the account $tester"
+fi
+
 status=0
 echo "== native tree: plain and sanitized tests"
-ctest --test-dir "$build/native" -j "$jobs" --output-on-failure || status=1
+as_tester ctest --test-dir "$build/native" -j "$jobs" --output-on-failure || status=1
 echo "== Windows tree: tests under Wine"
-# Now and then Wine's loader dies with SIGSEGV while many processes start at
-# once, before any test code runs; a test is therefore tried a second time.
-"$root/scripts/wine-session.sh" "$build/windows" --own-display \
-    ctest --test-dir "$build/windows" -j "$jobs" --output-on-failure \
-          --repeat until-pass:2 || status=1
+as_tester "$root/scripts/wine-session.sh" "$build/windows" --own-display \
+    ctest --test-dir "$build/windows" -j "$jobs" --output-on-failure || status=1
 echo "== fuzzing the number conversions briefly (libFuzzer, ASan + UBSan)"
-"$root/scripts/fuzz.sh" 8 || status=1
+as_tester "$root/scripts/fuzz.sh" 8 || status=1
 exit $status

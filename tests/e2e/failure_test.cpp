@@ -3,6 +3,7 @@
 // ends after the box has been answered.
 #include "tests/e2e/program_fixture.h"
 #include "tests/e2e/reference.h"
+#include "tests/support/read_only.h"
 
 namespace {
 // The caption of every failure box.
@@ -46,17 +47,6 @@ protected:
         return file;
     }
 
-    // Whether the system refuses to open a read-only file for writing; Wine
-    // run as root does not, and then the read-only case cannot be shown.
-    bool readOnlyIsEnforced() {
-        HANDLE probe = CreateFileA(bitmapPath().c_str(), GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                   0, nullptr);
-        if (probe == INVALID_HANDLE_VALUE) return true;
-        CloseHandle(probe);
-        return false;
-    }
-
     std::string bitmapPath() const { return pathInFolder(run, "~data.tmp"); }
 
     HANDLE heldFile = INVALID_HANDLE_VALUE;
@@ -88,7 +78,7 @@ TEST_P(BackingFileFailureTest, IsReportedAndInterruptsPhaseOne) {
     case Blocker::ReadOnlyFile:
         CloseHandle(createBlockerFile(0));
         ASSERT_TRUE(SetFileAttributesA(bitmapPath().c_str(), FILE_ATTRIBUTE_READONLY));
-        if (!readOnlyIsEnforced()) GTEST_SKIP() << "read-only files are writable here";
+        ASSERT_FALSE(readOnlyFilesAreWritable()) << readOnlyNotEnforced;
         break;
     case Blocker::Folder:
         ASSERT_TRUE(CreateDirectoryA(bitmapPath().c_str(), nullptr));

@@ -17,6 +17,7 @@
 #include "tests/engine/job_test_support.h"
 #include "tests/support/fpu_control.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/read_only.h"
 
 namespace {
 // The sieve of Eratosthenes over every integer up to n: true for composites
@@ -138,18 +139,6 @@ TEST_F(ComputationJobTest, reportInAMissingFolderIsToldButThePairsAreCounted) {
 }
 
 namespace {
-// Whether this account may write a file marked read-only. Wine run as root
-// may, since the file system does not stop root: such a file then survives
-// the job's delete and still opens.
-bool readOnlyFilesAreWritable() {
-    writeFileBytes("probe.tmp", "");
-    SetFileAttributesA("probe.tmp", FILE_ATTRIBUTE_READONLY);
-    bool writable = openableExclusively("probe.tmp");
-    SetFileAttributesA("probe.tmp", FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA("probe.tmp");
-    return writable;
-}
-
 // A job whose backing file cannot be opened, shown by the real box, so that
 // the caption the user sees is checked too.
 class BlockedBackingFileTest : public ComputationJobTest {
@@ -174,7 +163,7 @@ protected:
 }  // namespace
 
 TEST_F(BlockedBackingFileTest, readOnlyFileStopsTheJobWithABox) {
-    if (readOnlyFilesAreWritable()) GTEST_SKIP() << "this account writes read-only files";
+    ASSERT_FALSE(readOnlyFilesAreWritable()) << readOnlyNotEnforced;
     writeFileBytes("~data.tmp", "old");
     SetFileAttributesA("~data.tmp", FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(runJobAndAnswerTheBox(), "Failed to open ~data.tmp\r\n\r\nERROR  5");

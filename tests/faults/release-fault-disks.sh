@@ -9,6 +9,8 @@
 set -u
 dir=$1
 [ -e "$dir" ] || exit 0
+# Places that root made beforehand are released by root (scripts/test.sh).
+[ "${TWINPRIMES_FAULT_PLACES_READY:-0}" = 1 ] && exit 0
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo -n "$@"; fi
