@@ -1,15 +1,19 @@
 // The backing file of the bitmap: making it, mapping it, writing it back.
 // The size is always checked against bitmapByteCount(limit) before the view
 // is made, because the sieve and the pair search address every byte of it
-// without checking an index.
+// without checking an index. The delete, the create, the open and the
+// write-back are tried again while another program holds the file for a
+// moment (transient_retry.h).
 #include "engine/bitmap_file.h"
 
 #include <algorithm>
 
 #include "engine/failure_message.h"
+#include "engine/file_call_seams.h"
 #include "engine/job_files.h"
 #include "engine/quiet_call.h"
 #include "engine/shared_state.h"
+#include "engine/transient_retry.h"
 #include "engine/wheel_bitmap.h"
 
 HANDLE hBitmapFile = INVALID_HANDLE_VALUE;
@@ -97,12 +101,43 @@ void closeMapping() {
 }
 
 bool openFile(const char* path, const char* shownName) {
-    hBitmapFile = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-    DWORD code = GetLastError();
-    if (hBitmapFile != INVALID_HANDLE_VALUE) return true;
+    DWORD code = ERROR_SUCCESS;
+    bool opened = retryWhileTransient(isTransientFileError, code, [&] {
+        hBitmapFile = createFileSeam(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     0, nullptr);
+        code = GetLastError();
+        return hBitmapFile != INVALID_HANDLE_VALUE;
+    });
+    if (opened) return true;
     showFailure(failureText(openFailure, shownName, code));
     return false;
+}
+
+// A file that is not there is no failure; one that stays held past the tries
+// is opened instead and emptied by the zero fill.
+void deleteOldFile() {
+    DWORD code = ERROR_SUCCESS;
+    retryWhileTransient(isTransientFileError, code, [&] {
+        return quietly([&] {
+            BOOL deleted = deleteFileSeam(bitmapFilePath);
+            code = GetLastError();
+            return deleted != 0;
+        });
+    });
+}
+
+HANDLE createNewFile() {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD code = ERROR_SUCCESS;
+    retryWhileTransient(isTransientFileError, code, [&] {
+        return quietly([&] {
+            file = createFileSeam(bitmapFilePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            code = GetLastError();
+            return file != INVALID_HANDLE_VALUE;
+        });
+    });
+    return file;
 }
 
 bool createMapping(const char* shownName) {
@@ -154,11 +189,8 @@ bool zeroFillFile(HANDLE file, std::int64_t byteCount) {
 
 void createBitmapFile() {
     std::int64_t byteCount = bitmapByteCount(limit);
-    quietly([] { return DeleteFileA(bitmapFilePath); });
-    HANDLE file = quietly([] {
-        return CreateFileA(bitmapFilePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    });
+    deleteOldFile();
+    HANDLE file = createNewFile();
     if (file == INVALID_HANDLE_VALUE) return;
     sizeBitmapFile(file, byteCount);
     quietly([&] { return CloseHandle(file); });
@@ -177,8 +209,12 @@ std::int16_t openBitmapFile(const char* path, const char* shownName) {
 }
 
 void closeBitmapFile() {
-    BOOL flushed = FlushViewOfFile(bitmapBase, static_cast<SIZE_T>(bitmapSize));
-    DWORD code = GetLastError();
+    DWORD code = ERROR_SUCCESS;
+    bool flushed = retryWhileTransient(isTransientFlushError, code, [&] {
+        BOOL written = flushViewSeam(bitmapBase, static_cast<SIZE_T>(bitmapSize));
+        code = GetLastError();
+        return written != 0;
+    });
     if (!flushed) showFailure(failureText(writeBackFailure, "", code));
     UnmapViewOfFile(bitmapBase);
     bitmapBase = nullptr;

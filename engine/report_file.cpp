@@ -1,5 +1,6 @@
 // Opens, writes and closes the report, each call with the system's error
-// boxes off, and turns the first failure of a job into one message.
+// boxes off, and turns the first failure of a job into one message. The
+// create is tried again while another program holds the file for a moment.
 #include "engine/report_file.h"
 
 #include <cstdint>
@@ -7,7 +8,9 @@
 
 #include "convert/line_writer.h"
 #include "engine/failure_message.h"
+#include "engine/file_call_seams.h"
 #include "engine/quiet_call.h"
+#include "engine/transient_retry.h"
 
 HANDLE hReportFile = INVALID_HANDLE_VALUE;
 
@@ -41,13 +44,15 @@ void openReportFile(const char* path, const char* shownName) {
     reportFailureShown = false;
     reportWholeBytes = 0;
     DWORD code = ERROR_SUCCESS;
-    hReportFile = quietly([&] {
-        HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        code = GetLastError();
-        return file;
+    bool opened = retryWhileTransient(isTransientFileError, code, [&] {
+        return quietly([&] {
+            hReportFile = createFileSeam(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+            code = GetLastError();
+            return hReportFile != INVALID_HANDLE_VALUE;
+        });
     });
-    if (hReportFile == INVALID_HANDLE_VALUE) reportFailureOnce("Failed to open ", code);
+    if (!opened) reportFailureOnce("Failed to open ", code);
 }
 
 void writeReportLine(const char* text, std::size_t length) {
