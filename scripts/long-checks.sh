@@ -22,7 +22,7 @@ if [ "$(id -u)" = 0 ]; then
     make_tester_account
     tester_reaches "$root" "$build" ||
         { echo "long checks: $tester cannot reach $root; run them from a checkout it can read" >&2; exit 1; }
-    trap 'bash "$root/tests/faults/release-fault-disks.sh" "$fault_places" || true' EXIT
+    trap 'TWINPRIMES_FAULT_PLACES_READY=0 bash "$root/tests/faults/release-fault-disks.sh" "$fault_places" || true' EXIT
     hand_build_to_tester "$build"
     TWINPRIMES_FAULT_OWNER="$tester" bash "$root/tests/faults/make-fault-disks.sh" \
         "$fault_places" >/dev/null

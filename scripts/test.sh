@@ -33,7 +33,9 @@ fi
 # run, a removal of the tree and a `git clean`. They are undone now and
 # whenever this script ends.
 fault_places="$build/windows/tests/faults/fault-places"
-release_fault_places() { bash "$root/tests/faults/release-fault-disks.sh" "$fault_places"; }
+release_fault_places() {
+    TWINPRIMES_FAULT_PLACES_READY=0 bash "$root/tests/faults/release-fault-disks.sh" "$fault_places"
+}
 release_fault_places
 trap 'release_fault_places || true' EXIT
 

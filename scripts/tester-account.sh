@@ -38,7 +38,7 @@ run_from_reachable_copy() {
     tar -C "$source" --exclude=./build -cf - . | tar -C "$copy" -xf -
     local status=0
     env -u TWINPRIMES_BUILD bash "$copy/scripts/test.sh" "$@" || status=$?
-    bash "$copy/tests/faults/release-fault-disks.sh" \
+    TWINPRIMES_FAULT_PLACES_READY=0 bash "$copy/tests/faults/release-fault-disks.sh" \
         "$copy/build/windows/tests/faults/fault-places" || true
     rm -rf "$copy"
     return $status

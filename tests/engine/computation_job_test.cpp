@@ -10,10 +10,12 @@
 
 #include "engine/computation_job.h"
 #include "engine/failure_message.h"
+#include "engine/file_call_seams.h"
 #include "engine/job_clock.h"
 #include "engine/job_files.h"
 #include "engine/shared_state.h"
 #include "engine/sieve_hook.h"
+#include "tests/engine/file_faults.h"
 #include "tests/engine/job_test_support.h"
 #include "tests/support/fpu_control.h"
 #include "tests/support/message_boxes.h"
@@ -176,13 +178,17 @@ TEST_F(BlockedBackingFileTest, folderOfThatNameStopsTheJobWithABox) {
     RemoveDirectoryA("~data.tmp");
 }
 
-// An old file that the delete cannot remove but that opens must not lend its
-// bytes to the new bitmap (its bits would read as composites).
+// An old file that the delete cannot remove but that opens (its folder
+// refuses the delete, say) must not lend its bytes to the new bitmap: its
+// bits would read as composites.
 TEST_F(ComputationJobTest, oldFileThatSurvivesTheDeleteStartsTheBitmapFromZero) {
-    if (!readOnlyFilesAreWritable()) GTEST_SKIP() << "no such file here; see the zero fill test";
     writeFileBytes("~data.tmp", std::string(100, '\xFF'));
-    SetFileAttributesA("~data.tmp", FILE_ATTRIBUTE_READONLY);
+    resetFileFaults();
+    deleteFault = ScriptedFault{ERROR_ACCESS_DENIED, everyTry};
+    SeamGuard<decltype(deleteFileSeam)> refusedDelete(deleteFileSeam, scriptedDeleteFile);
+    SeamGuard<decltype(pauseBeforeRetry)> countedPause(pauseBeforeRetry, countPause);
     runJob(1000);
+    EXPECT_GT(deleteFault.calls, 0);
     EXPECT_EQ(currentJobState(), Finished);
     EXPECT_EQ(pairCount.load(), 35);
     EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000));
