@@ -20,6 +20,7 @@
 #include "dialogkit/dialogkit.h"
 #include "engine/computation_job.h"
 #include "engine/job_files.h"
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 
 LPTHREAD_START_ROUTINE workerThreadBody = computationThread;
@@ -66,13 +67,7 @@ std::int64_t percentOf(std::int64_t cursor, std::int64_t whole) {
 // The globals of a new job, all written before its worker exists.
 void captureJob(HWND dialog) {
     prepareJobFiles(controlText(dialog, IDC_TXT_OUTFILE).c_str());
-    limit = toInt64(parseNumber(controlText(dialog, IDC_TXT_LIMIT)));
-    // No root of a negative limit: the divisor is the limit itself.
-    sqrtLimit = limit < 0 ? limit : toInt64(squareRoot(static_cast<long double>(limit)));
-    haltFlag.store(0, std::memory_order_relaxed);
-    setJobState(Sieving);
-    sieveCursor.store(0, std::memory_order_relaxed);
-    pairCursor.store(0, std::memory_order_relaxed);
+    beginJob(toInt64(parseNumber(controlText(dialog, IDC_TXT_LIMIT))));
 }
 
 // workerActive is set before the thread exists, and cleared again when it
