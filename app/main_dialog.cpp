@@ -14,6 +14,7 @@
 #include "app/controls.h"
 #include "app/file_chooser.h"
 #include "convert/arithmetic.h"
+#include "convert/fpu_precision.h"
 #include "convert/message_box.h"
 #include "convert/number_text.h"
 #include "convert/parse_number.h"
@@ -173,6 +174,11 @@ INT_PTR onTick(HWND dialog) {
 }  // namespace
 
 INT_PTR mainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    // Start, the tick and the conclusion compute (the limit and its root, the
+    // bars' percentages, the result message, the title), and code of others on
+    // this thread (shell extensions of the save dialog, printer drivers, input
+    // methods) may have loaded 53 or 24 bits or unmasked exceptions since WinMain.
+    ExtendedPrecisionScope extendedPrecision;
     switch (message) {
     case WM_INITDIALOG: return onInitDialog(dialog);
     case WM_COMMAND: return onCommand(dialog, wParam);

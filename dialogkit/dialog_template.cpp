@@ -1,12 +1,17 @@
 // Creates a dialog from an in-memory template that holds only the dialog
-// itself: its style, size in dialog units, title and font. The controls are
-// added afterwards as child windows (controls.cpp), and the dialog is created
-// modeless with the toolkit's own dialog procedure (modal_run.cpp), hidden
-// until the modal run shows it.
+// itself: its style, size in dialog units, title and font. The template's
+// words come from the writer that both trees build (template_writer.cpp);
+// this is the Win32 side: the title in UTF-16, a DWORD-aligned buffer, and
+// the call. The controls are added afterwards as child windows
+// (controls.cpp), and the dialog is created modeless with the toolkit's own
+// dialog procedure (modal_run.cpp), hidden until the modal run shows it.
 #include "dialogkit/dialogkit.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "dialogkit/template_writer.h"
 
 // The toolkit's dialog procedure, defined with the modal run (modal_run.cpp).
 INT_PTR CALLBACK toolkitDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -14,68 +19,41 @@ INT_PTR CALLBACK toolkitDialogProcedure(HWND dialog, UINT message, WPARAM wParam
 namespace {
 
 // The face of the font that every dialog gets; it defines the dialog units.
-const wchar_t dialogFontFace[] = L"MS Sans Serif";
+const char16_t dialogFontFace[] = u"MS Sans Serif";
 
 // The size of that font in points.
-const WORD dialogFontPoints = 8;
+const std::uint16_t dialogFontPoints = 8;
 
 // The style bits the toolkit adds to every dialog.
 const DWORD toolkitDialogStyle = DS_SETFONT | DS_3DLOOK | DS_NOFAILCREATE;
+static_assert(templateFontStyle == DS_SETFONT, "the writer's font bit is DS_SETFONT");
 
 // The position that asks for a centred dialog (both coordinates).
 const int centredPosition = -1;
 
-// The text as UTF-16, the form strings take inside a template, ended by a 0.
-std::vector<WCHAR> toUtf16(const char* text) {
+// The text as UTF-16, the form strings take inside a template.
+std::u16string toUtf16(const char* text) {
     if (!text) text = "";
     int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::vector<WCHAR> wide(length > 0 ? static_cast<size_t>(length) : 1, L'\0');
-    if (length > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
-    return wide;
+    if (length <= 1) return std::u16string();
+    std::vector<WCHAR> wide(static_cast<size_t>(length));
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+    return std::u16string(wide.begin(), wide.end() - 1);
 }
 
 // Rounds a position in the template buffer up to a DWORD boundary, where a
 // template must begin. The sum is taken at the full width of a pointer: the
 // well-known helper that goes through a 32-bit ULONG cuts 64-bit addresses.
-WORD* alignToDword(WORD* position) {
+std::uint16_t* alignToDword(std::uint16_t* position) {
     std::uintptr_t address = reinterpret_cast<std::uintptr_t>(position);
     address = (address + 3) & ~static_cast<std::uintptr_t>(3);
-    return reinterpret_cast<WORD*>(address);
+    return reinterpret_cast<std::uint16_t*>(address);
 }
 
-// Copies a 0-ended UTF-16 string to the template and returns what follows it.
-WORD* writeString(WORD* at, const WCHAR* text) {
-    do {
-        *at++ = static_cast<WORD>(*text);
-    } while (*text++ != L'\0');
-    return at;
-}
-
-// WORDs the template takes: the fixed header, no menu, the default class,
-// the title, the point size and the font face (both strings with their 0).
-size_t templateWords(size_t titleLength) {
-    size_t faceLength = sizeof dialogFontFace / sizeof dialogFontFace[0];
-    return sizeof(DLGTEMPLATE) / sizeof(WORD) + 2 + titleLength + 1 + faceLength;
-}
-
-// Fills the template at `start`: the header with no items, then the
-// variable-length part in the order the system reads it.
-void writeTemplate(WORD* start, DWORD style, DWORD extendedStyle, POINT position,
-                   SIZE size, const WCHAR* title) {
-    auto* header = reinterpret_cast<DLGTEMPLATE*>(start);
-    header->style = style;
-    header->dwExtendedStyle = extendedStyle;
-    header->cdit = 0;
-    header->x = static_cast<short>(position.x);
-    header->y = static_cast<short>(position.y);
-    header->cx = static_cast<short>(size.cx);
-    header->cy = static_cast<short>(size.cy);
-    WORD* at = reinterpret_cast<WORD*>(header + 1);
-    *at++ = 0;  // no menu
-    *at++ = 0;  // the system's dialog class
-    at = writeString(at, title);
-    *at++ = dialogFontPoints;  // present because of DS_SETFONT
-    writeString(at, dialogFontFace);
+// Dialog units fit a template's signed WORD; a larger value is cut, as the
+// system's own 16-bit fields would.
+std::int16_t toTemplateUnits(long units) {
+    return static_cast<std::int16_t>(units);
 }
 
 }  // namespace
@@ -87,12 +65,22 @@ HWND createDialog(HWND owner, const char* title, int x, int y, int width, int he
     if (centred) dialogStyle |= DS_CENTER;
     POINT position = centred ? POINT{0, 0} : POINT{x, y};
 
-    std::vector<WCHAR> wideTitle = toUtf16(title);
-    // One spare WORD, since a WORD buffer is only sure to be WORD-aligned.
-    std::vector<WORD> buffer(templateWords(wideTitle.size() - 1) + 1);
-    WORD* start = alignToDword(buffer.data());
-    writeTemplate(start, dialogStyle, extendedStyle, position, SIZE{width, height},
-                  wideTitle.data());
+    std::u16string wideTitle = toUtf16(title);
+    DialogTemplate dialog{dialogStyle,
+                          extendedStyle,
+                          toTemplateUnits(position.x),
+                          toTemplateUnits(position.y),
+                          toTemplateUnits(width),
+                          toTemplateUnits(height),
+                          wideTitle,
+                          dialogFontPoints,
+                          dialogFontFace,
+                          {}};
+    // A WORD buffer is only sure to be WORD-aligned: one WORD more than the
+    // template leaves room to start it on the next DWORD.
+    std::vector<std::uint16_t> buffer(templateWords(dialog) + 1);
+    std::uint16_t* start = alignToDword(buffer.data());
+    writeTemplate(start, dialog);
     return CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
                                       reinterpret_cast<DLGTEMPLATE*>(start), owner,
                                       toolkitDialogProcedure, 0);

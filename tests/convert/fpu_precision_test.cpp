@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "convert/fpu_precision.h"
 #include "convert/number_text.h"
 #include "tests/support/fpu_control.h"
@@ -16,12 +19,39 @@ double elapsedBetween(long double startMilliseconds, long double endMilliseconds
 // Readings are volatile so that the compiler cannot fold the arithmetic.
 volatile long double at100000123 = 36000123;  // 10:00:00.123
 volatile long double at100012623 = 36012623;  // 10:00:12.623
+volatile long double zero = 0;
+volatile long double divisionResult = 0;
 }  // namespace
 
 TEST(ExtendedPrecision, setsPrecisionRoundingAndMasks) {
     setControlWord(doublePrecisionControlWord);
     useExtendedPrecision();
     EXPECT_EQ(readControlWord(), extendedPrecisionControlWord);
+}
+
+// Words that code of others on the main thread may leave loaded.
+TEST(ExtendedPrecision, scopeHoldsTheProgramsWordAndGivesTheCallersBack) {
+    for (unsigned short callerWord : {doublePrecisionControlWord, std::uint16_t{0x007F},
+                                      std::uint16_t{0x037B} /* zero divide unmasked */}) {
+        SCOPED_TRACE(testing::Message() << "caller's word 0x" << std::hex << callerWord);
+        setControlWord(callerWord);
+        unsigned short wordInside = 0;
+        {
+            ExtendedPrecisionScope extendedPrecision;
+            wordInside = readControlWord();
+            divisionResult = 1 / zero;  // raises the zero-divide flag, masked
+        }
+        unsigned short wordAfter = readControlWord();
+        unsigned short flagsAfter = readExceptionFlags();
+        // A flag left set would fire under the zero-divide-unmasked word.
+        clearExceptionFlags();
+        setControlWord(extendedPrecisionControlWord);
+
+        EXPECT_EQ(wordInside, extendedPrecisionControlWord);
+        EXPECT_EQ(wordAfter, callerWord);
+        EXPECT_EQ(flagsAfter, 0) << "exception flags left pending for the caller";
+    }
+    EXPECT_EQ(divisionResult, HUGE_VALL);
 }
 
 TEST(ExtendedPrecision, durationKeepsTheErrorOfTheDoubleStart) {
