@@ -12,15 +12,16 @@
 
 #include "app/control_table.h"
 #include "app/controls.h"
+#include "app/dialog_rules.h"
 #include "app/file_chooser.h"
 #include "convert/arithmetic.h"
 #include "convert/fpu_precision.h"
 #include "convert/message_box.h"
-#include "convert/number_text.h"
 #include "convert/parse_number.h"
 #include "dialogkit/dialogkit.h"
 #include "engine/computation_job.h"
 #include "engine/job_files.h"
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 
 LPTHREAD_START_ROUTINE workerThreadBody = computationThread;
@@ -56,24 +57,10 @@ void resetBars(HWND dialog) {
     for (int bar : {IDC_PRG_SIEVE, IDC_PRG_PAIRS}) setBarPosition(dialog, bar, 0);
 }
 
-// 100 * cursor in extended precision, where it cannot overflow; the quotient
-// is cut toward zero. A zero divisor gives int64Indefinite, whose low 32
-// bits, the position sent, are 0.
-std::int64_t percentOf(std::int64_t cursor, std::int64_t whole) {
-    return intQuotient(100.0L * static_cast<long double>(cursor),
-                       static_cast<long double>(whole));
-}
-
 // The globals of a new job, all written before its worker exists.
 void captureJob(HWND dialog) {
     prepareJobFiles(controlText(dialog, IDC_TXT_OUTFILE).c_str());
-    limit = toInt64(parseNumber(controlText(dialog, IDC_TXT_LIMIT)));
-    // No root of a negative limit: the divisor is the limit itself.
-    sqrtLimit = limit < 0 ? limit : toInt64(squareRoot(static_cast<long double>(limit)));
-    haltFlag.store(0, std::memory_order_relaxed);
-    setJobState(Sieving);
-    sieveCursor.store(0, std::memory_order_relaxed);
-    pairCursor.store(0, std::memory_order_relaxed);
+    beginJob(toInt64(parseNumber(controlText(dialog, IDC_TXT_LIMIT))));
 }
 
 // workerActive is set before the thread exists, and cleared again when it
@@ -95,7 +82,7 @@ INT_PTR onStart(HWND dialog) {
     if (jobInProgress) return 0;
     captureJob(dialog);
     resetBars(dialog);
-    showTitle(dialog, " - Počítám...");
+    showTitle(dialog, runningStatus);
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     startWorker();
     SetTimer(dialog, progressTimer, progressInterval, nullptr);
@@ -127,30 +114,23 @@ void showProgress(HWND dialog) {
     switch (currentJobState()) {
     case Sieving:
         setBarPosition(dialog, IDC_PRG_SIEVE,
-                       percentOf(sieveCursor.load(std::memory_order_relaxed), sqrtLimit));
+                       barPercent(sieveCursor.load(std::memory_order_relaxed), sqrtLimit));
         break;
     case Pairing:
         setBarPosition(dialog, IDC_PRG_PAIRS,
-                       percentOf(pairCursor.load(std::memory_order_relaxed), limit));
+                       barPercent(pairCursor.load(std::memory_order_relaxed), limit));
         break;
     default: break;
     }
 }
 
-std::string resultText() {
-    // The rate in the x87 extended format, as every number of the program.
-    long double rate = static_cast<long double>(limit) / elapsedSeconds;
-    return "Celkové množství dvojic je: " +
-           formatGroupedCount(pairCount.load(std::memory_order_relaxed)) + "\r\n" +
-           formatPlain(elapsedSeconds) + "s, (" + formatPlain(rate) + "/s).";
-}
-
 void reportResult(HWND dialog) {
     for (int bar : {IDC_PRG_SIEVE, IDC_PRG_PAIRS}) setBarPosition(dialog, bar, 100);
-    showTitle(dialog, " - Dokončeno");
+    showTitle(dialog, concludedStatus(Finished).c_str());
     // Waits until the user closes the box; Start is refused meanwhile, since
     // jobState is still Finished.
-    showMessage(resultText(), "Výsledek:", 0);
+    showMessage(resultText(pairCount.load(std::memory_order_relaxed), elapsedSeconds, limit),
+                resultCaption, 0);
 }
 
 void onConclusion(HWND dialog) {
@@ -159,8 +139,7 @@ void onConclusion(HWND dialog) {
     if (currentJobState() == Finished) {
         reportResult(dialog);
     } else {
-        std::string number = formatPlain(currentJobState());
-        showTitle(dialog, (" - Přerušeno (" + number + ")").c_str());
+        showTitle(dialog, concludedStatus(currentJobState()).c_str());
     }
     setJobState(Idle);
 }

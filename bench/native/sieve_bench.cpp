@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "convert/fpu_precision.h"
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/sieve.h"
 #include "engine/sieve_hook.h"
@@ -69,11 +70,7 @@ std::uint8_t* mapBitmap(std::int64_t bytes, bool pagedIn) {
 }
 
 void startJob(std::int64_t forLimit) {
-    limit = forLimit;
-    haltFlag = 0;
-    jobState = Sieving;
-    sieveCursor = 0;
-    pairCursor = 0;
+    beginJob(forLimit);
     pairCount = 0;
     reportLine = discardLine;
 }

@@ -19,6 +19,7 @@
 #include "convert/line_writer.h"
 #include "engine/computation_job.h"
 #include "engine/job_files.h"
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
 
@@ -47,11 +48,7 @@ double secondsSince(const LARGE_INTEGER& start) {
 // Starts the worker as Start does and waits for it to end.
 double timeJob(std::int64_t jobLimit, const std::string& reportName) {
     prepareJobFiles(reportName.c_str());
-    limit = jobLimit;
-    haltFlag = 0;
-    setJobState(Sieving);
-    sieveCursor = 0;
-    pairCursor = 0;
+    beginJob(jobLimit);
     workerActive = 1;
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);

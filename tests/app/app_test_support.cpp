@@ -7,7 +7,6 @@
 
 #include "app/controls.h"
 #include "app/main_dialog_setup.h"
-#include "engine/shared_state.h"
 
 std::vector<BarMessage> barMessages;
 
@@ -30,18 +29,6 @@ void recordBars(HWND dialog) {
         if (previous != reinterpret_cast<LONG_PTR>(recordingProcedure))
             barProcedure = reinterpret_cast<WNDPROC>(previous);
     }
-}
-
-void resetSharedState() {
-    jobState.store(Idle);
-    haltFlag.store(0);
-    workerActive.store(0);
-    limit = 0;
-    sqrtLimit = 0;
-    sieveCursor.store(0);
-    pairCursor.store(0);
-    pairCount.store(0);
-    elapsedSeconds = 0;
 }
 
 std::string textOf(HWND window) {

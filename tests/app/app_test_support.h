@@ -8,6 +8,8 @@
 #include <vector>
 #include <windows.h>
 
+#include "engine/job_start.h"
+
 // One message to a progress bar, as the bar received it.
 struct BarMessage {
     int bar;  // IDC_PRG_SIEVE or IDC_PRG_PAIRS
@@ -25,9 +27,6 @@ extern std::vector<BarMessage> barMessages;
 
 // Puts a recorder in front of both bars of the dialog and clears the record.
 void recordBars(HWND dialog);
-
-// Sets every shared global of the job back to its start-up value.
-void resetSharedState();
 
 // The text of a window of this process, read by WM_GETTEXT.
 std::string textOf(HWND window);

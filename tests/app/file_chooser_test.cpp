@@ -74,7 +74,7 @@ void whileAnswering(SaveDialogVisit& visit, Action action) {
 class Browse : public testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        resetJobState();
         GetCurrentDirectoryA(MAX_PATH, startDirectory);
         dialog = buildTestDialog();
         ASSERT_NE(dialog, nullptr);

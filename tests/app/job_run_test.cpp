@@ -22,7 +22,7 @@ namespace {
 class RealJob : public testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        resetJobState();
         GetCurrentDirectoryA(MAX_PATH, startDirectory);
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
@@ -43,7 +43,7 @@ protected:
         for (const char* name : {"Out.txt", "~data.tmp"}) DeleteFileA(inFolder(name).c_str());
         RemoveDirectoryA((folder + "\\elsewhere").c_str());
         RemoveDirectoryA(folder.c_str());
-        resetSharedState();
+        resetJobState();
     }
 
     INT_PTR click(int id) {

@@ -43,7 +43,7 @@ DWORD WINAPI heldWorker(LPVOID) {
 class MainDialogCallback : public testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        resetJobState();
         workersStarted = 0;
         workerRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         programWorker = workerThreadBody;
@@ -59,7 +59,7 @@ protected:
         DestroyWindow(dialog);
         workerThreadBody = programWorker;
         CloseHandle(workerRelease);
-        resetSharedState();
+        resetJobState();
     }
 
     INT_PTR click(int id) {

@@ -70,7 +70,7 @@ DWORD WINAPI endingWorker(LPVOID) {
 class MainThreadPrecision : public testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        resetJobState();
         floatExceptions = 0;
         exceptionHandler = AddVectoredExceptionHandler(1, recordFloatException);
         programWorker = workerThreadBody;
@@ -85,7 +85,7 @@ protected:
         DestroyWindow(dialog);
         workerThreadBody = programWorker;
         RemoveVectoredExceptionHandler(exceptionHandler);
-        resetSharedState();
+        resetJobState();
     }
 
     // Delivers one message with the foreign word loaded, as foreign code on

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/sieve_hook.h"
 #include "engine/twin_pairs.h"
@@ -25,13 +26,9 @@ inline void collectLine(const char* text, std::size_t length) {
 }
 
 inline void startJob(std::int64_t forLimit) {
-    limit = forLimit;
+    beginJob(forLimit);
     testBitmap.assign(static_cast<std::size_t>(bitmapByteCount(forLimit)), 0);
     bitmapBase = testBitmap.data();
-    haltFlag = 0;
-    jobState = Sieving;
-    sieveCursor = 0;
-    pairCursor = 0;
     pairCount = 0;
     reportedLines.clear();
     reportLine = collectLine;
@@ -89,7 +86,7 @@ class EngineTest : public testing::Test {
 protected:
     void TearDown() override {
         afterSieveBatch = nullptr;
-        haltFlag = 0;
+        resetJobState();
         bitmapBase = nullptr;
     }
 };

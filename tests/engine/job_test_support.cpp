@@ -3,6 +3,7 @@
 
 #include "engine/failure_message.h"
 #include "engine/job_files.h"
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 
 std::vector<std::string> collectedFailures;
@@ -103,11 +104,7 @@ bool openableExclusively(const char* name) {
 HANDLE startJobThread(std::int64_t jobLimit, const char* typedOutput,
                       LPTHREAD_START_ROUTINE entry, DWORD creation) {
     prepareJobFiles(typedOutput);
-    limit = jobLimit;
-    haltFlag = 0;
-    setJobState(Sieving);
-    sieveCursor = 0;
-    pairCursor = 0;
+    beginJob(jobLimit);
     workerActive = 1;
     return CreateThread(nullptr, 0, entry, nullptr, creation, nullptr);
 }
