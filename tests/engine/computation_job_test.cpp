@@ -126,6 +126,21 @@ TEST_F(ComputationJobTest, secondJobStartsFromANewBitmapAndANewReport) {
     EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000));
 }
 
+// Windows refuses an ordinary account a read-only file with ERROR_ACCESS_DENIED;
+// the report keeps its old bytes, and the pairs are still counted.
+TEST_F(ComputationJobTest, readOnlyReportIsToldOnceAndKeepsItsContent) {
+    ASSERT_FALSE(readOnlyFilesAreWritable()) << readOnlyNotEnforced;
+    writeFileBytes("Out.txt", "old report\r\n");
+    SetFileAttributesA("Out.txt", FILE_ATTRIBUTE_READONLY);
+    runJob(1000000);
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), 8169);
+    EXPECT_EQ(collectedFailures,
+              std::vector<std::string>{"Failed to open Out.txt\r\n\r\nERROR  5"});
+    EXPECT_EQ(fileBytes("Out.txt"), "old report\r\n");
+    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000000));
+}
+
 TEST_F(ComputationJobTest, reportInAMissingFolderIsToldButThePairsAreCounted) {
     HANDLE probe = CreateFileA("missing\\Out.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
