@@ -1,11 +1,11 @@
-// The sieve, fast yet observably the written one: the written sieve strikes
-// the primes block by block and looks at the halt flag after each block;
-// this one strikes them in batches of whole blocks, each batch over the whole
-// bitmap segment by segment (so that the segment stays in the cache while all
-// primes of the batch strike it), and looks at the flag after each batch.
-// After the batch that ends with block j the bitmap is what the written sieve
-// leaves after block j: every prime up to 30j + 28 struck, nothing above the
-// limit marked. Primes above the square root of the limit mark nothing, so
+// The sieve, fast yet observably the simple block-by-block one: that sieve
+// strikes the primes block by block and looks at the halt flag after each
+// block; this one strikes them in batches of whole blocks, each batch over the
+// whole bitmap segment by segment (so that the segment stays in the cache
+// while all primes of the batch strike it), and looks at the flag after each
+// batch. After the batch that ends with block j the bitmap is what the
+// block-by-block order leaves after block j: every prime up to 30j + 28
+// struck, nothing above the limit marked. Primes above the square root of the limit mark nothing, so
 // only those up to it are struck, each from its square on.
 #include "engine/sieve.h"
 
@@ -109,7 +109,7 @@ bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
 
 void runSieve() {
     const std::int64_t bound = limit;
-    // The written block bound: blocks 1 to lastBlock are processed.
+    // The block bound of the block-by-block order: blocks 1 to lastBlock are processed.
     const std::int64_t lastBlock = toInt64(squareRoot(static_cast<long double>(bound)) + 29) / 30;
     if (lastBlock >= 1 && !sieveAllBatches(bound, lastBlock))
         return;

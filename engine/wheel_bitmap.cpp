@@ -1,6 +1,6 @@
-// The wheel bitmap's operations on one integer, exactly as the sieve and the
-// pair search of the written algorithm use them. The fast paths (sieve.cpp,
-// twin_pairs.cpp) work on whole bytes instead, but leave the same bytes.
+// The wheel bitmap's operations on one integer, as the simple block-by-block
+// sieve and pair search use them. The fast paths (sieve.cpp, twin_pairs.cpp)
+// work on whole bytes instead, but leave the same bytes.
 #include "engine/wheel_bitmap.h"
 
 #include "engine/shared_state.h"
@@ -19,8 +19,8 @@ const std::uint8_t bitOfResidue[30] = {
 };
 
 // A negative n has a negative remainder (division truncates toward zero),
-// which no bit stands for: like the written rule, no negative n is a
-// candidate. So the byte index is formed only for n >= 0, without overflow.
+// which no bit stands for: no negative n is a candidate. So the byte index is
+// formed only for n >= 0, without overflow.
 CandidateLocation locateCandidate(std::int64_t n) {
     std::int64_t remainder = n % 30;
     std::uint8_t bit = remainder < 0 ? 0 : bitOfResidue[remainder];
