@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "convert/quiet_call.h"
 #include "engine/failure_message.h"
 #include "engine/job_files.h"
-#include "engine/quiet_call.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "convert/line_writer.h"
+#include "convert/quiet_call.h"
 #include "engine/failure_message.h"
-#include "engine/quiet_call.h"
 
 HANDLE hReportFile = INVALID_HANDLE_VALUE;
 

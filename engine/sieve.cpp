@@ -25,14 +25,11 @@
 SieveBatchHook afterSieveBatch = nullptr;
 
 namespace {
-// Segments of the presieve: the level-1 data cache of current processors.
-constexpr std::size_t presieveSegmentBytes = 32 * 1024;
-
 // The first prime that is struck rather than presieved.
 constexpr std::uint32_t firstStruckPrime = 59;
 
 std::size_t presieveLength(std::int64_t firstByte, std::int64_t byteCount) {
-    return static_cast<std::size_t>(std::min<std::int64_t>(presieveSegmentBytes, byteCount - firstByte));
+    return static_cast<std::size_t>(std::min<std::int64_t>(smallSegmentBytes, byteCount - firstByte));
 }
 
 // The bytes that may hold integers above the limit are the byte of the
@@ -47,8 +44,8 @@ void trimAboveLimit(std::int64_t bound, std::int64_t byteCount) {
 
 void presieveBitmap(std::int64_t byteCount) {
     PresievePatterns patterns;
-    buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), presieveSegmentBytes);
-    for (std::int64_t first = 0; first < byteCount; first += presieveSegmentBytes)
+    buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), smallSegmentBytes);
+    for (std::int64_t first = 0; first < byteCount; first += smallSegmentBytes)
         presieveSegment(patterns, bitmapBase + first, first, presieveLength(first, byteCount));
     clearPresievedPrimes(bitmapBase);
 }

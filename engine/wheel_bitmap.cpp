@@ -19,13 +19,12 @@ const std::uint8_t bitOfResidue[30] = {
 };
 
 // A negative n has a negative remainder (division truncates toward zero),
-// which no bit stands for: no negative n is a candidate. So the byte index is
-// formed only for n >= 0, without overflow.
+// which no bit stands for: no negative n is a candidate.
 CandidateLocation locateCandidate(std::int64_t n) {
     std::int64_t remainder = n % 30;
     std::uint8_t bit = remainder < 0 ? 0 : bitOfResidue[remainder];
     if (bit == 0)
-        return CandidateLocation{0, n < 0 ? (n + 1) / 30 : wheelByteOf(n), 0};
+        return CandidateLocation{0, wheelByteOf(n), 0};
     return CandidateLocation{1, wheelByteOf(n), bit};
 }
 
