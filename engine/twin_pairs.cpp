@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/checks.h"
 #include "engine/pair_text.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
@@ -77,6 +78,7 @@ std::uint64_t freePlaces(std::uint64_t word) { return ~word & (~word >> 1) & twi
 
 // Bytes [k, end) of the main loop; true when halted.
 bool scanChunk(std::int64_t k, std::int64_t end, std::int64_t& count) {
+    TWINPRIMES_ASSERT(k >= 1 && end <= bitmapByteCount(limit));
     // Deliberate hot loop: a word of eight bytes at a time, one branch per pair.
     for (; k + 8 <= end; k += 8) {
         std::uint64_t word;

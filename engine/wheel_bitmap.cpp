@@ -3,6 +3,7 @@
 // work on whole bytes instead, but leave the same bytes.
 #include "engine/wheel_bitmap.h"
 
+#include "engine/checks.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_layout.h"
 
@@ -28,11 +29,19 @@ CandidateLocation locateCandidate(std::int64_t n) {
     return CandidateLocation{1, wheelByteOf(n), bit};
 }
 
+namespace {
+// The byte of a candidate, which must lie within the bitmap of the limit.
+std::uint8_t* locatedByte(const CandidateLocation& location) {
+    TWINPRIMES_ASSERT(location.byteIndex >= 0 && location.byteIndex < bitmapByteCount(limit));
+    return bitmapBase + location.byteIndex;
+}
+}  // namespace
+
 void markComposite(std::int64_t n) {
     CandidateLocation location = locateCandidate(n);
     if (location.found == 0)
         return;
-    lastBytePtr = bitmapBase + location.byteIndex;
+    lastBytePtr = locatedByte(location);
     *lastBytePtr = static_cast<std::uint8_t>(*lastBytePtr | location.bit);
 }
 
@@ -40,7 +49,7 @@ std::uint8_t isMarked(std::int64_t n) {
     CandidateLocation location = locateCandidate(n);
     if (location.found == 0)
         return 1;
-    lastBytePtr = bitmapBase + location.byteIndex;
+    lastBytePtr = locatedByte(location);
     return static_cast<std::uint8_t>(*lastBytePtr & location.bit);
 }
 

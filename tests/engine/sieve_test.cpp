@@ -64,6 +64,19 @@ TEST_F(WheelBitmap, nonCandidatesReadAsMarkedAndAreNeverChanged) {
     EXPECT_EQ(lastBytePtr, bitmapBase + 3);
 }
 
+#if defined(__SANITIZE_ADDRESS__) && !defined(TWINPRIMES_CHECKS)
+#error "the sanitized tests run with the invariant checks on (TWINPRIMES_CHECKS)"
+#endif
+
+#ifdef TWINPRIMES_CHECKS
+// The checked builds stop at a byte beyond the bitmap instead of touching it.
+TEST_F(WheelBitmap, byteBeyondTheBitmapStopsTheCheckedBuild) {
+    startJob(100);
+    EXPECT_DEATH(markComposite(151), "check failed");  // 30 * 5 + 1: byte 5 of bytes 0 to 4
+    EXPECT_DEATH(isMarked(173), "check failed");       // 30 * 5 + 23: byte 5 too
+}
+#endif
+
 TEST_F(WheelBitmap, strikeMultiplesMarksTheOddMultiplesFromThreeTimesP) {
     startJob(100);
     strikeMultiples(7);  // 49, 77, 91 are the candidates among 21, 35, ..., 91
