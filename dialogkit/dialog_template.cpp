@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-// The toolkit's dialog procedure, defined with the modal run (modal_run.cpp).
-INT_PTR CALLBACK toolkitDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+#include "dialogkit/dialog_procedure.h"
 
 namespace {
 
