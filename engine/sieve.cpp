@@ -5,8 +5,9 @@
 // while all primes of the batch strike it), and looks at the flag after each
 // batch. After the batch that ends with block j the bitmap is what the
 // block-by-block order leaves after block j: every prime up to 30j + 28
-// struck, nothing above the limit marked. Primes above the square root of the limit mark nothing, so
-// only those up to it are struck, each from its square on.
+// struck, nothing above the limit marked. Primes above the square root of the
+// limit mark nothing, so only those up to it are struck, each from its square
+// on.
 #include "engine/sieve.h"
 
 #include <algorithm>
