@@ -8,14 +8,18 @@
 const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program";
 
 namespace {
-// WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL: digits only when typed.
-constexpr DWORD limitBoxStyle = 0x50012080;
-// WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL.
-constexpr DWORD fileBoxStyle = 0x50010080;
-// WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON: none is the default button.
-constexpr DWORD buttonStyle = 0x50010000;
-// WS_CHILD | WS_VISIBLE | WS_BORDER.
-constexpr DWORD barStyle = 0x50800000;
+// Digits only when typed.
+constexpr DWORD limitBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL;
+constexpr DWORD fileBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+// None is the default button.
+constexpr DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD barStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;
+
+// Pinned: writing the styles by name changes no bit of them.
+static_assert(limitBoxStyle == 0x50012080, "the limit box's style is fixed");
+static_assert(fileBoxStyle == 0x50010080, "the file box's style is fixed");
+static_assert(buttonStyle == 0x50010000, "the buttons' style is fixed");
+static_assert(barStyle == 0x50800000, "the progress bars' style is fixed");
 }  // namespace
 
 const ControlRow mainControls[] = {

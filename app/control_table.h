@@ -27,8 +27,9 @@ extern const char* const appTitle;
 constexpr int mainDialogWidth = 272;
 constexpr int mainDialogHeight = 165;
 
-// WS_CAPTION | WS_SYSMENU | DS_CENTER: no minimise, maximise or sizing border.
-constexpr DWORD mainDialogStyle = 0x00C80800;
+// No minimise, maximise or sizing border.
+constexpr DWORD mainDialogStyle = WS_CAPTION | WS_SYSMENU | DS_CENTER;
+static_assert(mainDialogStyle == 0x00C80800, "the dialog's style is fixed");
 
 // The controls in creation order.
 extern const ControlRow mainControls[];

@@ -31,6 +31,7 @@ function(twinprimes_test name)
     if(variant STREQUAL "sanitized")
       set(san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
       target_compile_options(${target} PRIVATE ${san})
+      target_compile_definitions(${target} PRIVATE TWINPRIMES_CHECKS)
       target_link_options(${target} PRIVATE ${san})
     endif()
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST

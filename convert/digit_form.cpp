@@ -12,16 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/power_of_ten.h"
+
 namespace {
 // A big number in base 10^9, least significant limb first.
 using DecimalLimbs = std::vector<std::uint32_t>;
 constexpr std::uint32_t limbBase = 1000000000;
 constexpr int limbDigits = 9;
 
-// The largest factors whose product with a limb, plus the carry, fits in 64 bits.
+// The largest power of two in 32 bits whose product with a limb, plus the
+// carry, fits in 64 bits; powers of five step by fiveToTheStep (power_of_ten.h).
 constexpr int twoStepBits = 31;
-constexpr int fiveStepPower = 13;
-constexpr std::uint32_t fiveToTheStep = 1220703125;  // 5^13
 
 // Position 18 is the first digit past the digit form; rounding looks at it and
 // the rest: above half, or exactly half with an odd 18th digit, rounds up.
@@ -48,10 +49,7 @@ void multiplyByPowerOfTwo(DecimalLimbs& limbs, int power) {
 void multiplyByPowerOfFive(DecimalLimbs& limbs, int power) {
     for (; power >= fiveStepPower; power -= fiveStepPower)
         multiplyLimbs(limbs, fiveToTheStep);
-    std::uint32_t rest = 1;
-    for (; power > 0; --power)
-        rest *= 5;
-    multiplyLimbs(limbs, rest);
+    multiplyLimbs(limbs, smallPowerOfFive(power));
 }
 
 DecimalLimbs limbsOf(std::uint64_t number) {

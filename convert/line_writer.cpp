@@ -3,17 +3,15 @@
 // so a job that is stopped leaves every line it found.
 #include "convert/line_writer.h"
 
-#include "convert/error_mode.h"
+#include "convert/quiet_call.h"
 
 namespace {
 const char lineEnd[2] = {'\r', '\n'};
 
 // One write request with the error boxes off; true when every byte went out.
 bool writeRequest(HANDLE file, const char* bytes, DWORD count) {
-    UINT previousMode = quietErrorMode();
     DWORD written = 0;
-    BOOL succeeded = WriteFile(file, bytes, count, &written, nullptr);
-    restoreErrorMode(previousMode);
+    BOOL succeeded = quietly([&] { return WriteFile(file, bytes, count, &written, nullptr); });
     return succeeded && written == count;
 }
 }  // namespace

@@ -13,11 +13,7 @@ namespace {
 // A big number in base 2^32, least significant limb first.
 using BinaryLimbs = std::vector<std::uint32_t>;
 constexpr int limbBits = 32;
-
-// The largest power of five that fits in a limb, to multiply by in one step.
-constexpr int fiveStepPower = 13;
-constexpr std::uint32_t fiveToTheStep = 1220703125;  // 5^13
-constexpr int largestExactFivePower = 27;            // 5^27 < 2^63
+constexpr int largestExactFivePower = 27;  // 5^27 < 2^63
 
 void multiplyLimbs(BinaryLimbs& limbs, std::uint32_t factor) {
     std::uint64_t carry = 0;
@@ -34,10 +30,7 @@ BinaryLimbs powerOfFive(int n) {
     BinaryLimbs limbs{1};
     for (; n >= fiveStepPower; n -= fiveStepPower)
         multiplyLimbs(limbs, fiveToTheStep);
-    std::uint32_t rest = 1;
-    for (; n > 0; --n)
-        rest *= 5;
-    multiplyLimbs(limbs, rest);
+    multiplyLimbs(limbs, smallPowerOfFive(n));
     return limbs;
 }
 

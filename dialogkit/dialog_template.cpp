@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogkit/dialog_procedure.h"
 #include "dialogkit/template_writer.h"
-
-// The toolkit's dialog procedure, defined with the modal run (modal_run.cpp).
-INT_PTR CALLBACK toolkitDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 namespace {
 

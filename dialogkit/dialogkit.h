@@ -29,7 +29,7 @@ HWND addControlByClass(HWND dialog, const char* className, int id, const char* t
 
 // Adds a control of a known kind ("STATIC", "EDIT" or "Button"); a nonzero
 // style is used as it stands, style 0 gives the kind's default style:
-// a label WS_CHILD | WS_VISIBLE | SS_LEFT (0x50000000), an edit box
+// a label WS_CHILD | WS_VISIBLE | SS_LEFT, an edit box
 // WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, a button
 // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON. Null on failure.
 HWND addControl(HWND dialog, ControlKind kind, int id, const char* text,

@@ -5,12 +5,13 @@
 // is still destroyed).
 #include "dialogkit/dialogkit.h"
 
+#include "dialogkit/dialog_procedure.h"
+
 namespace {
 
 // What the toolkit keeps for a dialog in a modal run.
 struct ModalDialog {
     DialogCallback callback;
-    bool active;  // the dialog is the active window, noted from WM_ACTIVATE
 };
 
 // The window property of a dialog that points to its ModalDialog. A property
@@ -83,16 +84,11 @@ void runMessageLoop(HWND dialog) {
 
 }  // namespace
 
-// The dialog procedure of every toolkit dialog (given at creation in
-// dialog_template.cpp).
 INT_PTR CALLBACK toolkitDialogProcedure(HWND dialog, UINT message, WPARAM wParam,
                                         LPARAM lParam) {
     ModalDialog* modal = modalDialogOf(dialog);
     if (!modal) return FALSE;  // not yet in a modal run, or already gone
-    if (message == WM_ACTIVATE) {
-        modal->active = LOWORD(wParam) != WA_INACTIVE;
-        return TRUE;
-    }
+    if (message == WM_ACTIVATE) return TRUE;  // no focus save and restore
     INT_PTR result = modal->callback(dialog, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         RemovePropA(dialog, modalDialogProperty);
@@ -107,7 +103,7 @@ void runModal(HWND dialog, DialogCallback callback) {
     // The state lives in this frame: WM_NCDESTROY removes the property that
     // points here, and the run returns only once the dialog is gone (the last
     // line makes sure, should a destruction ever fail).
-    ModalDialog modal{callback ? callback : leaveToDefault, false};
+    ModalDialog modal{callback ? callback : leaveToDefault};
     SetPropA(dialog, modalDialogProperty, &modal);
     modal.callback(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(dialog), 0);
     if (IsWindow(dialog)) ShowWindow(dialog, SW_SHOW);

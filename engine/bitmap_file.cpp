@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
+#include "convert/quiet_call.h"
 #include "engine/failure_message.h"
 #include "engine/file_call_seams.h"
 #include "engine/job_files.h"
-#include "engine/quiet_call.h"
 #include "engine/shared_state.h"
 #include "engine/transient_retry.h"
 #include "engine/wheel_bitmap.h"

@@ -5,6 +5,7 @@
 
 #include "convert/fpu_precision.h"
 #include "engine/bitmap_file.h"
+#include "engine/checks.h"
 #include "engine/job_clock.h"
 #include "engine/job_files.h"
 #include "engine/report_file.h"
@@ -24,6 +25,9 @@ void computeOnMappedBitmap() {
 }  // namespace
 
 DWORD WINAPI computationThread(LPVOID) {
+    // Whoever starts a worker claims workerActive first, and Start refuses
+    // while it is set: so this is the only worker.
+    TWINPRIMES_ASSERT(workerActive.load(std::memory_order_acquire) != 0);
     // Windows starts threads with a 53-bit x87 significand; the clock and the
     // number rules need all 64 bits.
     useExtendedPrecision();

@@ -1,6 +1,6 @@
 // Reads the time of day for the job's duration. The start reading is stored
 // as a double and the end reading is not, so the duration carries the start's
-// rounding error in its last bits; that is the documented result.
+// rounding error in its last bits; the result box shows exactly that value.
 #include "engine/job_clock.h"
 
 LocalTimeReader readLocalTime = GetLocalTime;

@@ -1,12 +1,13 @@
-// The sieve, fast yet observably the written one: the written sieve strikes
-// the primes block by block and looks at the halt flag after each block;
-// this one strikes them in batches of whole blocks, each batch over the whole
-// bitmap segment by segment (so that the segment stays in the cache while all
-// primes of the batch strike it), and looks at the flag after each batch.
-// After the batch that ends with block j the bitmap is what the written sieve
-// leaves after block j: every prime up to 30j + 28 struck, nothing above the
-// limit marked. Primes above the square root of the limit mark nothing, so
-// only those up to it are struck, each from its square on.
+// The sieve, fast yet observably the simple block-by-block one: that sieve
+// strikes the primes block by block and looks at the halt flag after each
+// block; this one strikes them in batches of whole blocks, each batch over the
+// whole bitmap segment by segment (so that the segment stays in the cache
+// while all primes of the batch strike it), and looks at the flag after each
+// batch. After the batch that ends with block j the bitmap is what the
+// block-by-block order leaves after block j: every prime up to 30j + 28
+// struck, nothing above the limit marked. Primes above the square root of the
+// limit mark nothing, so only those up to it are struck, each from its square
+// on.
 #include "engine/sieve.h"
 
 #include <algorithm>
@@ -25,14 +26,11 @@
 SieveBatchHook afterSieveBatch = nullptr;
 
 namespace {
-// Segments of the presieve: the level-1 data cache of current processors.
-constexpr std::size_t presieveSegmentBytes = 32 * 1024;
-
 // The first prime that is struck rather than presieved.
 constexpr std::uint32_t firstStruckPrime = 59;
 
 std::size_t presieveLength(std::int64_t firstByte, std::int64_t byteCount) {
-    return static_cast<std::size_t>(std::min<std::int64_t>(presieveSegmentBytes, byteCount - firstByte));
+    return static_cast<std::size_t>(std::min<std::int64_t>(smallSegmentBytes, byteCount - firstByte));
 }
 
 // The bytes that may hold integers above the limit are the byte of the
@@ -47,8 +45,8 @@ void trimAboveLimit(std::int64_t bound, std::int64_t byteCount) {
 
 void presieveBitmap(std::int64_t byteCount) {
     PresievePatterns patterns;
-    buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), presieveSegmentBytes);
-    for (std::int64_t first = 0; first < byteCount; first += presieveSegmentBytes)
+    buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), smallSegmentBytes);
+    for (std::int64_t first = 0; first < byteCount; first += smallSegmentBytes)
         presieveSegment(patterns, bitmapBase + first, first, presieveLength(first, byteCount));
     clearPresievedPrimes(bitmapBase);
 }
@@ -109,7 +107,7 @@ bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
 
 void runSieve() {
     const std::int64_t bound = limit;
-    // The written block bound: blocks 1 to lastBlock are processed.
+    // The block bound of the block-by-block order: blocks 1 to lastBlock are processed.
     const std::int64_t lastBlock = toInt64(squareRoot(static_cast<long double>(bound)) + 29) / 30;
     if (lastBlock >= 1 && !sieveAllBatches(bound, lastBlock))
         return;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "engine/wheel_layout.h"
+
 namespace {
 // Work of one batch, in marks of the smallest struck primes per byte of
 // bitmap. Measured: one such unit costs about 0.15 s at 10^10 on x86-64 and
@@ -29,7 +31,7 @@ double weightOf(std::uint32_t p) {
 
 // Whether a batch may close after primes[i]: its block is complete there.
 bool blockEndsAfter(const std::vector<std::uint32_t>& primes, std::size_t i) {
-    return i + 1 == primes.size() || blockOf(primes[i + 1]) != blockOf(primes[i]);
+    return i + 1 == primes.size() || wheelByteOf(primes[i + 1]) != wheelByteOf(primes[i]);
 }
 }  // namespace
 
@@ -44,7 +46,7 @@ std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& prime
         weight += weightOf(primes[i]);
         bool segmentChanges = segmentBytesFor(primes[i + 1]) != batchSegment;
         if ((weight >= batchBudget || segmentChanges) && blockEndsAfter(primes, i)) {
-            batches.push_back(SieveBatch{i + 1, blockOf(primes[i])});
+            batches.push_back(SieveBatch{i + 1, wheelByteOf(primes[i])});
             weight = 0;
             batchSegment = segmentBytesFor(primes[i + 1]);
         }

@@ -16,14 +16,18 @@ struct SieveBatch {
     std::int64_t lastBlock;
 };
 
+// The sieve's segments: the level-1 data cache of current processors (also
+// the presieve's segments), and the level-2 cache's size.
+constexpr std::size_t smallSegmentBytes = 32 * 1024;
+constexpr std::size_t largeSegmentBytes = 256 * 1024;
+
 // Small primes strike many multiples per segment and want the segment in the
 // level-1 cache; larger ones strike few, and a segment of the level-2 cache's
 // size lets them strike whole turns of the wheel instead of a step or two.
 constexpr std::uint32_t largeSegmentFrom = 2048;
-inline std::size_t segmentBytesFor(std::uint32_t p) { return p < largeSegmentFrom ? 32 * 1024 : 256 * 1024; }
-
-// The block that holds n: the same as its byte of the bitmap.
-inline std::int64_t blockOf(std::uint32_t n) { return (static_cast<std::int64_t>(n) + 1) / 30; }
+inline std::size_t segmentBytesFor(std::uint32_t p) {
+    return p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
+}
 
 // Batches for the ascending primes, all of them in blocks from 2 up to
 // lastBlock; the last batch ends at lastBlock even when primes run out

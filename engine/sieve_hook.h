@@ -1,6 +1,6 @@
 // A seam for tests: they stop the sieve after a chosen batch by raising the
-// halt flag from here, and compare the state it leaves with the written
-// algorithm halted after the same block.
+// halt flag from here, and compare the state it leaves with the simple
+// block-by-block sieve halted after the same block.
 #pragma once
 
 // Called after each batch of the sieve, once sieveCursor holds the base of the

@@ -1,16 +1,17 @@
-// The pair search, fast yet observably the written one: the same lines in the
-// same order, each handed out the moment its pair is found, and the same
-// cursors. The written search tests the three twin places of each block one
-// integer at a time and looks at the halt flag after every block; this one
-// tests eight bytes at once, and looks at the flag after every block that
-// had a pair and after every chunk of blocks, leaving pairCursor at the base
-// of the last block whose pairs are all written: what the written search
+// The pair search, fast yet observably the simple block-by-block one: the
+// same lines in the same order, each handed out the moment its pair is found,
+// and the same cursors. The simple search tests the three twin places of each
+// block one integer at a time and looks at the halt flag after every block;
+// this one tests eight bytes at once, and looks at the flag after every block
+// that had a pair and after every chunk of blocks, leaving pairCursor at the
+// base of the last block whose pairs are all written: what the simple search
 // leaves when it sees the flag after that block.
 #include "engine/twin_pairs.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/checks.h"
 #include "engine/pair_text.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
@@ -77,6 +78,7 @@ std::uint64_t freePlaces(std::uint64_t word) { return ~word & (~word >> 1) & twi
 
 // Bytes [k, end) of the main loop; true when halted.
 bool scanChunk(std::int64_t k, std::int64_t end, std::int64_t& count) {
+    TWINPRIMES_ASSERT(k >= 1 && end <= bitmapByteCount(limit));
     // Deliberate hot loop: a word of eight bytes at a time, one branch per pair.
     for (; k + 8 <= end; k += 8) {
         std::uint64_t word;
@@ -106,8 +108,8 @@ bool scanBlocks(std::int64_t lastBlock, std::int64_t& count) {
     return false;
 }
 
-// The tail, the odd p from 30K - 1 up to bound - 2, exactly as written: at
-// most fifteen steps, with a look at the flag after each. True when halted.
+// The tail, the odd p from 30K - 1 up to bound - 2, one integer at a time:
+// at most fifteen steps, with a look at the flag after each. True when halted.
 bool walkTail(std::int64_t bound, std::int64_t blocks, std::int64_t& count) {
     std::int64_t p = 30 * blocks - 1;
     pairCursor.store(p, std::memory_order_relaxed);

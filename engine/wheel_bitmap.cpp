@@ -1,8 +1,9 @@
-// The wheel bitmap's operations on one integer, exactly as the sieve and the
-// pair search of the written algorithm use them. The fast paths (sieve.cpp,
-// twin_pairs.cpp) work on whole bytes instead, but leave the same bytes.
+// The wheel bitmap's operations on one integer, as the simple block-by-block
+// sieve and pair search use them. The fast paths (sieve.cpp, twin_pairs.cpp)
+// work on whole bytes instead, but leave the same bytes.
 #include "engine/wheel_bitmap.h"
 
+#include "engine/checks.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_layout.h"
 
@@ -19,21 +20,28 @@ const std::uint8_t bitOfResidue[30] = {
 };
 
 // A negative n has a negative remainder (division truncates toward zero),
-// which no bit stands for: like the written rule, no negative n is a
-// candidate. So the byte index is formed only for n >= 0, without overflow.
+// which no bit stands for: no negative n is a candidate.
 CandidateLocation locateCandidate(std::int64_t n) {
     std::int64_t remainder = n % 30;
     std::uint8_t bit = remainder < 0 ? 0 : bitOfResidue[remainder];
     if (bit == 0)
-        return CandidateLocation{0, n < 0 ? (n + 1) / 30 : wheelByteOf(n), 0};
+        return CandidateLocation{0, wheelByteOf(n), 0};
     return CandidateLocation{1, wheelByteOf(n), bit};
 }
+
+namespace {
+// The byte of a candidate, which must lie within the bitmap of the limit.
+std::uint8_t* locatedByte(const CandidateLocation& location) {
+    TWINPRIMES_ASSERT(location.byteIndex >= 0 && location.byteIndex < bitmapByteCount(limit));
+    return bitmapBase + location.byteIndex;
+}
+}  // namespace
 
 void markComposite(std::int64_t n) {
     CandidateLocation location = locateCandidate(n);
     if (location.found == 0)
         return;
-    lastBytePtr = bitmapBase + location.byteIndex;
+    lastBytePtr = locatedByte(location);
     *lastBytePtr = static_cast<std::uint8_t>(*lastBytePtr | location.bit);
 }
 
@@ -41,7 +49,7 @@ std::uint8_t isMarked(std::int64_t n) {
     CandidateLocation location = locateCandidate(n);
     if (location.found == 0)
         return 1;
-    lastBytePtr = bitmapBase + location.byteIndex;
+    lastBytePtr = locatedByte(location);
     return static_cast<std::uint8_t>(*lastBytePtr & location.bit);
 }
 

@@ -29,10 +29,11 @@ constexpr int wheelIndexOf(int residue) {
     return -1;
 }
 
-// Byte k holds 30k - 1 .. 30k + 28: the byte of n >= 0, computed without
-// forming n + 1, so that it holds up to the largest 64-bit integer.
+// Byte k holds 30k - 1 .. 30k + 28 (the block of n is the same number): the
+// byte of n >= 0 is computed without forming n + 1, so that it holds up to
+// the largest 64-bit integer; a negative n, never a candidate, gets (n + 1) / 30.
 constexpr std::int64_t wheelByteOf(std::int64_t n) {
-    return n / 30 + (n % 30 + 1) / 30;
+    return n < 0 ? (n + 1) / 30 : n / 30 + (n % 30 + 1) / 30;
 }
 
 // The bits of byte k whose integers are at most bound, given as

@@ -1,6 +1,6 @@
 // Times, in one run, the sieve and the pair scan at 10^8, 10^9 and 10^10
 // against the reference sieve's single-threaded twin count and (up to 10^9)
-// against the plain transcription of the written algorithms; checks that
+// against the simple sieve, one bit at a time; checks that
 // all agree on the number of twin pairs. Also shows the longest batch of the
 // sieve on a bitmap whose pages are still to be faulted in, as the backing
 // file's are (the longest a Stop can wait), and the peak memory of the process.
@@ -21,7 +21,7 @@
 #include "engine/sieve_hook.h"
 #include "engine/twin_pairs.h"
 #include "engine/wheel_bitmap.h"
-#include "tests/engine/plain_transcription.h"
+#include "tests/engine/simple_sieve.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -33,13 +33,13 @@ constexpr std::int64_t knownTwinCounts[11] = {0,    2,     8,      35,      205,
 struct Size {
     int exponent;
     int runs;        // best of so many runs of ours and of the reference
-    bool withPlain;  // the plain transcription would take minutes beyond 10^9
+    bool withSimple;  // the simple sieve would take minutes beyond 10^9
 };
 constexpr Size sizes[] = {{8, 5, true}, {9, 3, true}, {10, 2, false}};
 
 // One size's figures, in seconds.
 struct Figures {
-    double ours = 1e300, reference = 1e300, plain = 0, fresh = 0, longestBatch = 0, pageIn = 0;
+    double ours = 1e300, reference = 1e300, simple = 0, fresh = 0, longestBatch = 0, pageIn = 0;
 };
 
 // The end of the last batch, and the longest batch of the running sieve.
@@ -75,7 +75,7 @@ void startJob(std::int64_t forLimit) {
     reportLine = discardLine;
 }
 
-// One job of ours or of the plain transcription: its seconds, and those of
+// One job of ours or of the simple sieve: its seconds, and those of
 // bringing the bitmap's pages in beforehand (0 unless pagedIn).
 double timeJob(std::int64_t n, void (*sieve)(), void (*pairs)(), bool pagedIn, double* pageIn = nullptr) {
     const std::int64_t bytes = bitmapByteCount(n);
@@ -94,7 +94,7 @@ double timeJob(std::int64_t n, void (*sieve)(), void (*pairs)(), bool pagedIn, d
 }
 
 void ourSieve() { runSieve(); }
-void plainSieve() { plainRunSieve(); }
+void simpleSieve() { simpleRunSieve(); }
 
 double timeReference(std::int64_t n, std::int64_t& twins) {
     Clock::time_point start = Clock::now();
@@ -145,10 +145,10 @@ bool timeFresh(std::int64_t n, Figures& figures) {
 
 void printRow(const Size& size, const Figures& f) {
     std::printf("10^%-3d %9.3f %11.3f %8.2f", size.exponent, f.ours, f.reference, f.ours / f.reference);
-    if (size.withPlain)
-        std::printf(" %9.2f %8.1f", f.plain, f.plain / f.ours);
+    if (size.withSimple)
+        std::printf(" %10.2f %11.1f", f.simple, f.simple / f.ours);
     else
-        std::printf(" %9s %8s", "-", "-");
+        std::printf(" %10s %11s", "-", "-");
     std::printf(" %9.3f %9.3f %10.1f %10lld %8ld\n", f.pageIn, f.fresh, 1000 * f.longestBatch,
                 static_cast<long long>(knownTwinCounts[size.exponent]), peakResidentMegabytes());
     std::fflush(stdout);
@@ -162,9 +162,9 @@ bool benchmarkSize(const Size& size) {
     Figures figures;
     bool agree = timeBest(n, size.runs, figures);
     agree &= timeFresh(n, figures);
-    if (size.withPlain) {
-        figures.plain = timeJob(n, plainSieve, plainWriteTwinPairs, true);
-        agree &= countAgrees("plain", n, pairCount.load());
+    if (size.withSimple) {
+        figures.simple = timeJob(n, simpleSieve, simpleWriteTwinPairs, true);
+        agree &= countAgrees("simple", n, pairCount.load());
     }
     printRow(size, figures);
     return agree;
@@ -176,9 +176,9 @@ int main() {
     primesieve::set_num_threads(1);
     std::printf("ours: sieve + pair scan, report discarded, best of several runs on a paged-in bitmap;\n"
                 "ref: the reference sieve's count_twins on one thread, best of as many runs;\n"
-                "plain: the plain transcription, one run; page-in: bringing the bitmap's pages in;\n"
+                "simple: the simple sieve, one bit at a time, one run; page-in: bringing the bitmap's pages in;\n"
                 "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches.\n\n");
-    std::printf("limit   ours [s]  ref [s]  ours/ref plain [s] plain/ours page-in  fresh [s]  batch [ms]"
+    std::printf("limit   ours [s]  ref [s]  ours/ref simple [s] simple/ours page-in  fresh [s]  batch [ms]"
                 " twin pairs peak RSS [MiB]\n");
     bool agree = true;
     for (const Size& size : sizes)

@@ -54,7 +54,7 @@ std::string groupedSmallCount(std::uint64_t count) {
 }
 }  // namespace
 
-TEST(PlainNumberText, documentedValues) {
+TEST(PlainNumberText, knownValues) {
     expectPlainTexts({
         {"3", 3, "3"},
         {"99999587", 99999587, "99999587"},
@@ -180,7 +180,7 @@ TEST(PlainNumberText, shortDecimalFractionsOfDoublesAndExtendedValues) {
     }
 }
 
-TEST(GroupedCountText, documentedCounts) {
+TEST(GroupedCountText, knownCounts) {
     const struct {
         std::int64_t count;
         const char* text;

@@ -27,7 +27,7 @@ void expectValues(std::initializer_list<ParseCase> cases) {
 constexpr long double twoTo127 = 0x1p127L;
 }  // namespace
 
-TEST(LimitTextToNumber, documentedTextsAndTheirIntegerStore) {
+TEST(LimitTextToNumber, knownTextsAndTheirIntegerStore) {
     const struct {
         std::string text;
         long double value;

@@ -35,7 +35,7 @@ inline void startJob(std::int64_t forLimit) {
     afterSieveBatch = nullptr;
 }
 
-// Everything a job leaves that the written algorithms define.
+// Everything a job leaves: the bitmap, the report lines, the cursors, the count and the phase.
 struct JobOutcome {
     std::vector<std::uint8_t> bitmap;
     std::vector<std::string> lines;

@@ -1,6 +1,6 @@
-// The wheel bitmap's operations and the sieve: the written examples, the
-// finished bitmap against trial division and against the plain transcription
-// of the written sieve, and the states a halt leaves.
+// The wheel bitmap's operations and the sieve: known bytes for small limits,
+// the finished bitmap against trial division and against the simple sieve,
+// and the states a halt leaves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "engine/sieve.h"
 #include "engine/sieve_hook.h"
 #include "tests/engine/engine_fixture.h"
-#include "tests/engine/plain_transcription.h"
+#include "tests/engine/simple_sieve.h"
 
 namespace {
 constexpr std::int64_t int64Max = INT64_MAX;
@@ -64,6 +64,19 @@ TEST_F(WheelBitmap, nonCandidatesReadAsMarkedAndAreNeverChanged) {
     EXPECT_EQ(lastBytePtr, bitmapBase + 3);
 }
 
+#if defined(__SANITIZE_ADDRESS__) && !defined(TWINPRIMES_CHECKS)
+#error "the sanitized tests run with the invariant checks on (TWINPRIMES_CHECKS)"
+#endif
+
+#ifdef TWINPRIMES_CHECKS
+// The checked builds stop at a byte beyond the bitmap instead of touching it.
+TEST_F(WheelBitmap, byteBeyondTheBitmapStopsTheCheckedBuild) {
+    startJob(100);
+    EXPECT_DEATH(markComposite(151), "check failed");  // 30 * 5 + 1: byte 5 of bytes 0 to 4
+    EXPECT_DEATH(isMarked(173), "check failed");       // 30 * 5 + 23: byte 5 too
+}
+#endif
+
 TEST_F(WheelBitmap, strikeMultiplesMarksTheOddMultiplesFromThreeTimesP) {
     startJob(100);
     strikeMultiples(7);  // 49, 77, 91 are the candidates among 21, 35, ..., 91
@@ -96,7 +109,7 @@ TEST_F(WheelBitmap, byteCountHoldsEveryLimit) {
 
 // --- the finished sieve ------------------------------------------------------
 
-TEST_F(Sieve, leavesTheWrittenBytesAndCursor) {
+TEST_F(Sieve, leavesTheKnownBytesAndCursor) {
     struct Case { std::int64_t limit; std::vector<std::uint8_t> bytes; std::int64_t cursor; };
     const Case cases[] = {
         {INT64_MIN, {0}, 30},
@@ -149,9 +162,9 @@ TEST_F(Sieve, marksExactlyTheCompositesUpToTheLimit) {
     }
 }
 
-JobOutcome plainSieveOutcome(std::int64_t forLimit, std::int64_t haltAfterBlock = noPlainHalt) {
+JobOutcome simpleSieveOutcome(std::int64_t forLimit, std::int64_t haltAfterBlock = noSimpleHalt) {
     startJob(forLimit);
-    plainRunSieve(haltAfterBlock);
+    simpleRunSieve(haltAfterBlock);
     return currentOutcome();
 }
 
@@ -161,7 +174,7 @@ JobOutcome fastSieveOutcome(std::int64_t forLimit) {
     return currentOutcome();
 }
 
-std::vector<std::int64_t> limitsAroundTheWrittenEdges() {
+std::vector<std::int64_t> limitsAroundTheEdges() {
     std::vector<std::int64_t> limits;
     for (std::int64_t k : {1, 2, 3, 4, 100, 1001, 33333, 66667})
         for (std::int64_t d = -2; d <= 2; ++d)
@@ -177,24 +190,24 @@ std::vector<std::int64_t> limitsAroundTheWrittenEdges() {
     return limits;
 }
 
-TEST_F(Sieve, equalsTheWrittenOneAtEveryEdge) {
+TEST_F(Sieve, equalsTheSimpleSieveAtEveryEdge) {
     for (std::int64_t bound = 0; bound <= 1500; ++bound)
-        ASSERT_TRUE(sameOutcome(plainSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
-    for (std::int64_t bound : limitsAroundTheWrittenEdges())
-        EXPECT_TRUE(sameOutcome(plainSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
+        ASSERT_TRUE(sameOutcome(simpleSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
+    for (std::int64_t bound : limitsAroundTheEdges())
+        EXPECT_TRUE(sameOutcome(simpleSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
 }
 
 // --- halts ------------------------------------------------------------------
 
 TEST_F(Sieve, enteredWithTheFlagSetDoesByteZeroAndBlockOne) {
     for (std::int64_t bound : {1, 59, 100, 3481, 100000, 10000000}) {
-        JobOutcome written = plainSieveOutcome(bound, 1);
-        EXPECT_EQ(written.sieveCursor, 30);
+        JobOutcome simple = simpleSieveOutcome(bound, 1);
+        EXPECT_EQ(simple.sieveCursor, 30);
         startJob(bound);
         haltFlag = 1;
         runSieve();
         EXPECT_EQ(jobState.load(), Sieving) << bound;
-        EXPECT_TRUE(sameOutcome(written, currentOutcome())) << "limit " << bound;
+        EXPECT_TRUE(sameOutcome(simple, currentOutcome())) << "limit " << bound;
     }
     startJob(0);
     haltFlag = 1;
@@ -232,8 +245,8 @@ TEST_F(Sieve, progressRisesBatchByBatchToTheLastBlock) {
     EXPECT_EQ(finished.sieveCursor, 3210);
 }
 
-// A halt after any batch leaves the written state after that batch's last block.
-TEST_F(Sieve, haltAfterAnyBatchLeavesTheWrittenState) {
+// A halt after any batch leaves the simple sieve's state after that batch's last block.
+TEST_F(Sieve, haltAfterAnyBatchMatchesTheSimpleSieve) {
     for (std::int64_t bound : {3601, 123457, 2000003, 10000019}) {
         fastSieveHaltedAfterBatch(bound, 0);
         const std::size_t batches = batchCursors.size();
@@ -241,8 +254,8 @@ TEST_F(Sieve, haltAfterAnyBatchLeavesTheWrittenState) {
             JobOutcome halted = fastSieveHaltedAfterBatch(bound, batch);
             ASSERT_EQ(halted.jobState, Sieving);
             ASSERT_EQ(halted.sieveCursor % 30, 0);
-            JobOutcome written = plainSieveOutcome(bound, halted.sieveCursor / 30);
-            EXPECT_TRUE(sameOutcome(written, halted)) << "limit " << bound << ", batch " << batch;
+            JobOutcome simple = simpleSieveOutcome(bound, halted.sieveCursor / 30);
+            EXPECT_TRUE(sameOutcome(simple, halted)) << "limit " << bound << ", batch " << batch;
         }
     }
 }

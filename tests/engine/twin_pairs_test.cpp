@@ -1,6 +1,6 @@
-// The pair search: the written report by limit, every limit up to a few
-// thousand against trial division, the halts against the plain
-// transcription, the default limit, and the line text against formatPlain.
+// The pair search: the known report by limit, every limit up to a few
+// thousand against trial division, the halts against the simple sieve's
+// pair search, the default limit, and the line text against formatPlain.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include "engine/pair_text.h"
 #include "engine/sieve.h"
 #include "tests/engine/engine_fixture.h"
-#include "tests/engine/plain_transcription.h"
+#include "tests/engine/simple_sieve.h"
 
 namespace {
 class PairSearch : public EngineTest {};
@@ -31,7 +31,7 @@ void sieveAndPair(std::int64_t forLimit) {
     writeTwinPairs();
 }
 
-TEST_F(PairSearch, reportByLimitAsWritten) {
+TEST_F(PairSearch, knownReportByLimit) {
     struct Row { std::int64_t from, to; std::size_t lines; };
     const Row rows[] = {{0, 4, 0},   {5, 6, 1},   {7, 12, 2},  {13, 18, 3}, {19, 30, 4},
                         {31, 42, 5}, {43, 60, 6}, {61, 72, 7}, {73, 102, 8}};
@@ -46,7 +46,7 @@ TEST_F(PairSearch, reportByLimitAsWritten) {
 }
 
 // The cursor is untouched below 30, and ends at L - 1 or L (the tail's end).
-std::int64_t writtenFinalPairCursor(std::int64_t bound) {
+std::int64_t expectedFinalPairCursor(std::int64_t bound) {
     if (bound < 30)
         return 0;
     return bound % 2 == 0 ? bound - 1 : bound;
@@ -65,12 +65,12 @@ TEST_F(PairSearch, everyLimitUpToAFewThousandMatchesTrialDivision) {
         sieveAndPair(bound);
         ASSERT_EQ(reportedLines, expected) << "limit " << bound;
         ASSERT_EQ(pairCount.load(), static_cast<std::int64_t>(expected.size())) << "limit " << bound;
-        ASSERT_EQ(pairCursor.load(), writtenFinalPairCursor(bound)) << "limit " << bound;
+        ASSERT_EQ(pairCursor.load(), expectedFinalPairCursor(bound)) << "limit " << bound;
         ASSERT_EQ(jobState.load(), Finished) << "limit " << bound;
     }
 }
 
-TEST_F(PairSearch, defaultLimitGivesTheWrittenReport) {
+TEST_F(PairSearch, defaultLimitGivesTheKnownReport) {
     sieveAndPair(100000000);
     EXPECT_EQ(testBitmap.size(), 3333335u);
     EXPECT_EQ(pairCount.load(), 440312);
@@ -119,7 +119,7 @@ JobOutcome pairsHaltedAtLine(std::int64_t forLimit, std::size_t line, void (*sea
     return currentOutcome();
 }
 
-TEST_F(PairSearch, haltDuringTheSearchLeavesTheWrittenState) {
+TEST_F(PairSearch, haltDuringTheSearchMatchesTheSimpleSearch) {
     // Lines 5 and 6 share block 1, 7 and 8 block 2, 9 and 10 block 3: a halt
     // at the first of them still writes the second. The last two lines of
     // 1003363 and 3004063 come from the tail, each with a look at the flag.
@@ -128,9 +128,9 @@ TEST_F(PairSearch, haltDuringTheSearchLeavesTheWrittenState) {
         const std::size_t total = reportedLines.size();
         for (std::size_t line : {std::size_t{1}, std::size_t{5}, std::size_t{6}, std::size_t{7},
                                  std::size_t{9}, std::size_t{10}, total / 2, total - 2, total - 1, total}) {
-            JobOutcome written = pairsHaltedAtLine(bound, line, plainWriteTwinPairs);
+            JobOutcome simple = pairsHaltedAtLine(bound, line, simpleWriteTwinPairs);
             JobOutcome fast = pairsHaltedAtLine(bound, line, writeTwinPairs);
-            EXPECT_TRUE(sameOutcome(written, fast)) << "limit " << bound << ", line " << line;
+            EXPECT_TRUE(sameOutcome(simple, fast)) << "limit " << bound << ", line " << line;
         }
     }
 }

@@ -1,7 +1,7 @@
 // A disk that fills up under a job, on the two kinds of Linux file system Wine
 // stands on here (tmpfs and ext2, both with sparse files): while "~data.tmp"
 // is sized, and while the report is written. Each time the program must say
-// so in one box and stay up, leave the files described below, and run the
+// so in one box and stay up, leave the files listed below, and run the
 // next job exactly once the disk has room again.
 #include "tests/e2e/reference.h"
 #include "tests/faults/fault_places.h"

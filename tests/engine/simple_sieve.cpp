@@ -1,7 +1,7 @@
-// A literal transcription: every integer goes through isMarked and
+// One integer at a time: every integer goes through isMarked and
 // markComposite, every bound is computed with the shared arithmetic, and
 // the halt flag is read after each block and each tail step.
-#include "tests/engine/plain_transcription.h"
+#include "tests/engine/simple_sieve.h"
 
 #include <string>
 
@@ -14,31 +14,31 @@
 namespace {
 constexpr std::int64_t blockOffsets[8] = {7, 23, -1, 1, 11, 13, 17, 19};
 
-void writePlainPair(std::int64_t p) {
+void writeSimplePair(std::int64_t p) {
     std::string line = formatPlain(static_cast<long double>(p)) + " " +
                        formatPlain(static_cast<long double>(p + 2));
     reportLine(line.data(), line.size());
     pairCount.store(pairCount.load() + 1);
 }
 
-void writePlainFixedList(std::int64_t bound) {
+void writeSimpleFixedList(std::int64_t bound) {
     const std::int64_t smaller[4] = {3, 5, 11, 17};
     pairCount.store(0);
     for (std::int64_t p : smaller)
         if (p + 2 <= bound)
-            writePlainPair(p);
+            writeSimplePair(p);
 }
 
 // One block of the main loop: the three twin places in order.
-void plainPairBlock(std::int64_t b) {
+void simplePairBlock(std::int64_t b) {
     const std::int64_t smaller[3] = {b - 1, b + 11, b + 17};
     for (std::int64_t p : smaller)
         if (isMarked(p) == 0 && isMarked(p + 2) == 0)
-            writePlainPair(p);
+            writeSimplePair(p);
 }
 }  // namespace
 
-void plainRunSieve(std::int64_t haltAfterBlock) {
+void simpleRunSieve(std::int64_t haltAfterBlock) {
     const std::int64_t smallPrimes[6] = {7, 11, 13, 17, 19, 23};
     for (std::int64_t p : smallPrimes)
         strikeMultiples(p);
@@ -58,20 +58,20 @@ void plainRunSieve(std::int64_t haltAfterBlock) {
     setJobState(Pairing);
 }
 
-void plainWriteTwinPairs() {
+void simpleWriteTwinPairs() {
     const std::int64_t bound = limit;
-    writePlainFixedList(bound);
+    writeSimpleFixedList(bound);
     if (bound >= 30) {
         const std::int64_t blocks = intQuotient(static_cast<long double>(bound), 30);
         for (pairCursor.store(30); pairCursor.load() <= 30 * blocks - 30; pairCursor.store(pairCursor.load() + 30)) {
-            plainPairBlock(pairCursor.load());
+            simplePairBlock(pairCursor.load());
             if (haltFlag.load() != 0)
                 return;
         }
         for (pairCursor.store(30 * blocks - 1); pairCursor.load() <= bound - 2; pairCursor.store(pairCursor.load() + 2)) {
             const std::int64_t p = pairCursor.load();
             if (isMarked(p) == 0 && isMarked(p + 2) == 0)
-                writePlainPair(p);
+                writeSimplePair(p);
             if (haltFlag.load() != 0)
                 return;
         }

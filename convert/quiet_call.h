@@ -1,0 +1,25 @@
+// File calls that must never stop to ask the user anything, such as about a
+// drive without a medium or a file that cannot be found: each such call runs
+// with the system's boxes for critical errors and for files that cannot be
+// found switched off, and the previous mode comes back right after it, so the
+// rest of the program keeps the system's behaviour. The worker's file calls
+// and the line writer's write requests all go through quietly.
+#pragma once
+
+#include <windows.h>
+
+// Switches the boxes off; returns the mode to give back to restoreErrorMode.
+UINT quietErrorMode();
+
+void restoreErrorMode(UINT previousMode);
+
+// Runs one system call with the error boxes off and returns its result.
+// The call's own GetLastError value must be read inside the lambda: it is
+// taken straight after the call, before the mode is restored.
+template <typename SystemCall>
+auto quietly(SystemCall call) {
+    UINT previousMode = quietErrorMode();
+    auto result = call();
+    restoreErrorMode(previousMode);
+    return result;
+}
