@@ -3,7 +3,10 @@
 // which imports InitCommonControls from COMCTL32 (so that INITCOMCTL32's
 // FreeLibrary leaves the library loaded), and whose only resource is the
 // icon group 301 with its one 32 x 32 16-colour image (no manifest, no
-// version block). The headers are read from the file's bytes.
+// version block). Windows loads it as it loads its own programs: at a random
+// base (relocations kept, DYNAMICBASE) with data that cannot be run (NX), and
+// from Windows 7 on: it imports no function that came later. The headers are
+// read from the file's bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +113,49 @@ TEST_F(Executable, isA32BitWindowsGuiProgram) {
     EXPECT_EQ(file.headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 
+// Without relocations the loader cannot move the image, and DYNAMICBASE alone
+// would then be ignored: the image would always sit at its preferred base.
+TEST_F(Executable, movesToARandomBaseAndKeepsItsDataFromRunning) {
+    WORD flags = file.headers->OptionalHeader.DllCharacteristics;
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
+    EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    EXPECT_FALSE(file.headers->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
+    const IMAGE_DATA_DIRECTORY& relocations = file.directory(IMAGE_DIRECTORY_ENTRY_BASERELOC);
+    ASSERT_GT(relocations.Size, sizeof(IMAGE_BASE_RELOCATION)) << "no base relocations";
+    auto* block = file.at<IMAGE_BASE_RELOCATION>(relocations.VirtualAddress);
+    ASSERT_NE(block, nullptr) << "the relocation directory lies outside every section";
+    EXPECT_GT(block->SizeOfBlock, sizeof(IMAGE_BASE_RELOCATION)) << "an empty relocation block";
+}
+
+// Functions a runtime or a newer header may pull in that Windows 7 does not
+// have, each with the first client version that has it: the loader of an
+// older system refuses to start a program that imports one.
+TEST_F(Executable, importsNothingThatWindows7Lacks) {
+    const char* const laterFunctions[] = {
+        "GetSystemTimePreciseAsFileTime",  // Windows 8
+        "CreateFile2",                     // Windows 8
+        "GetCurrentThreadStackLimits",     // Windows 8
+        "WaitOnAddress",                   // Windows 8
+        "WakeByAddressSingle",             // Windows 8
+        "WakeByAddressAll",                // Windows 8
+        "SetThreadDescription",            // Windows 10, version 1607
+        "GetThreadDescription",            // Windows 10, version 1607
+        "GetDpiForWindow",                 // Windows 10, version 1607
+    };
+    auto* dll = file.at<IMAGE_IMPORT_DESCRIPTOR>(file.directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress);
+    ASSERT_NE(dll, nullptr);
+    std::size_t namesSeen = 0;
+    for (; dll->Name; ++dll) {
+        const char* dllName = file.at<char>(dll->Name);
+        for (const std::string& name : importedNames(file, *dll)) {
+            ++namesSeen;
+            for (const char* later : laterFunctions)
+                EXPECT_NE(name, later) << "imported from " << (dllName ? dllName : "?");
+        }
+    }
+    EXPECT_GT(namesSeen, 0u) << "the import table was not read";
+}
+
 TEST_F(Executable, exportsExactlyTheTwoNamesWithOrdinalsOneAndTwo) {
     auto* exports = file.at<IMAGE_EXPORT_DIRECTORY>(file.directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
     ASSERT_NE(exports, nullptr) << "no export directory";
@@ -160,5 +206,7 @@ TEST_F(Executable, onlyResourceIsTheIconGroupWithOneSmallImage) {
     EXPECT_EQ(group->entries[0].height, 32);
     EXPECT_EQ(group->entries[0].colourCount, 16);
     EXPECT_EQ(group->entries[0].bitCount, 4);
+    // The group's one entry names the one image there is.
+    EXPECT_EQ(icons, std::vector<std::string>{"#" + std::to_string(group->entries[0].id)});
     FreeLibrary(module);
 }

@@ -149,11 +149,13 @@ std::string pathInFolder(const ProgramRun& run, const std::string& name) {
     return run.folder + "\\" + name;
 }
 
-bool launchProgram(ProgramRun& run) {
+bool launchProgram(ProgramRun& run, const char* desktop) {
     std::string path = programPath();
     std::string commandLine = "\"" + path + "\"";
+    std::string desktopName = desktop ? desktop : "";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    if (desktop) startup.lpDesktop = desktopName.data();
     if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                         CREATE_SUSPENDED, nullptr, run.folder.c_str(), &startup, &run.process))
         return false;

@@ -39,8 +39,9 @@ void removeTestFolder(const std::string& folder);
 // The full path of a file in the run's folder.
 std::string pathInFolder(const ProgramRun& run, const std::string& name);
 
-// Starts the program with the run's folder as its current directory.
-bool launchProgram(ProgramRun& run);
+// Starts the program with the run's folder as its current directory, on the
+// named desktop (null: the desktop of this process).
+bool launchProgram(ProgramRun& run, const char* desktop = nullptr);
 
 // Waits for the visible top-level window titled appTitle of the run's
 // process and keeps it as run.dialog.

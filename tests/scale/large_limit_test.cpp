@@ -17,6 +17,7 @@
 #include "engine/job_files.h"
 #include "engine/shared_state.h"
 #include "tests/engine/job_test_support.h"
+#include "tests/scale/address_room.h"
 
 namespace {
 bool longMode() {
@@ -83,17 +84,21 @@ TEST_F(LargeLimitJob, tenToTheTenEndsWithItsKnownReport) {
     EXPECT_EQ(fileSize("~data.tmp"), 333333335);
 }
 
-// Views the system cannot place, from well beyond the largest free piece of
-// a 32-bit process to the engine's own bound (the user address space, 2 GiB
-// less 128 KiB under Wine): the system refuses the first two, the engine the
-// third; the user sees the same message for all, and nothing of the job runs.
+// Views the system cannot place, from one byte beyond the largest piece this
+// process can reserve now (measured here: it differs between systems) to the
+// engine's own bound (the user address space of a 32-bit process, 2 GiB less
+// 128 KiB): the system refuses the first two, the engine the third; the user
+// sees the same message for all, and nothing of the job runs. Free room only
+// shrinks once the job starts (its worker's stack), so the first never maps.
 TEST_F(LargeLimitJob, viewsThatDoNotFitEndWithTheBackingFilesMessage) {
     const std::int64_t largestCheckedView = 0x7FFE0000;
     ASSERT_TRUE(fitsOneView(largestCheckedView));
     ASSERT_FALSE(fitsOneView(largestCheckedView + 1));
+    // The smallest limit whose bitmap is one byte beyond the room.
+    const std::int64_t beyondRoom = largestLimitWithBitmapOf(largestReservable(GetCurrentProcess())) + 1;
     // The largest limit whose bitmap is largestCheckedView bytes, and the next.
-    const std::int64_t edgeLimit = 30 * (largestCheckedView - 1);
-    for (std::int64_t jobLimit : {std::int64_t{60000000000}, edgeLimit, edgeLimit + 1}) {
+    const std::int64_t edgeLimit = largestLimitWithBitmapOf(largestCheckedView);
+    for (std::int64_t jobLimit : {beyondRoom, edgeLimit, edgeLimit + 1}) {
         SCOPED_TRACE(jobLimit);
         collectedFailures.clear();
         pairCount = 77;

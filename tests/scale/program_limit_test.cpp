@@ -1,50 +1,106 @@
-// The largest backing file of the real twinprimes.exe, as the user meets it:
-// a limit whose view finds no room in the program's address space ends with
-// the backing file's message and nothing else, and one below the edge maps
-// and sieves. The edge itself is measured by mappable_limit_probe.
+// The largest backing file of the real twinprimes.exe, as the user meets it,
+// around the room the program really has: before Start, the largest piece the
+// system will reserve in the program's address space is measured from here
+// (largestReservable on its process), and a limit is chosen by its bitmap's
+// size against that room. The program's contract there: it asks the system
+// for one view of exactly the bitmap's size and takes nothing large before
+// it, so a bitmap one byte larger than the room can never map and ends with
+// the backing file's message and nothing else, and a bitmap that leaves the
+// job's own small needs (the worker's stack, the sieving primes) room beside
+// it maps and sieves. A bitmap of exactly the room may end either way, since
+// those small needs may or may not be placed inside that piece; either way
+// the ending is one of the two, exactly. Each row runs in a fresh program.
 #include <cstdint>
+#include <iostream>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/program_fixture.h"
 #include "tests/e2e/reference.h"
+#include "tests/scale/address_room.h"
 
 namespace {
-// In a fresh twinprimes.exe under Debian's Wine 8.0 the largest limit that
-// maps is 33374207970, a view of 1112473600 bytes: the most room the system
-// finds for one view there. That room depends on where the system places the
-// program's libraries, so the tests keep a margin on either side of it.
-constexpr std::int64_t limitThatMaps = 30000000000;     // 1.0 GB, 10 % below the edge
-constexpr std::int64_t limitThatDoesNot = 35000000000;  // 1.17 GB, 5 % above it
-
 const char* const failureCaption = "Kestrovan";
 
-class ProgramLimitTest : public ProgramTest {};
+// The message of a view that finds no room: not enough memory (8).
+const std::string viewFailure = "Failed to map ~data.tmp\r\n\r\nERROR  8";
 
-TEST_F(ProgramLimitTest, viewAboveTheEdgeShowsTheBackingFilesMessage) {
-    setLimit(std::to_string(limitThatDoesNot));
-    startJob();
-    BoxReading failure = answerBox(run, failureCaption, boxTimeout);
-    ASSERT_TRUE(failure.found) << "no failure box";
-    EXPECT_EQ(failure.text, "Failed to map ~data.tmp\r\n\r\nERROR  8");
-    ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
-    EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
-    EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
-    EXPECT_EQ(fileSize(pathInFolder(run, "Out.txt")), -1) << "the report was touched";
+// What the job itself may take from the largest piece before it maps: the
+// worker's stack (2 MiB reserved), the sieving primes and their offsets
+// (well under 1 MiB at these limits), the heap around them; with a wide margin
+// for where the system puts them.
+constexpr std::int64_t jobsOwnNeeds = 32 << 20;
+
+// How a job may end around the room.
+enum class Ending { Maps, Refused, Either };
+
+struct EdgeCase {
+    const char* name;
+    std::int64_t bitmapBeyondRoom;  // the bitmap's size less the room, in bytes
+    Ending ending;
+};
+
+// The row's name stands for it in the test's output.
+void PrintTo(const EdgeCase& row, std::ostream* out) {
+    *out << row.name;
 }
 
-// Stopped at once, the job still maps the whole view, presieves it and
-// writes the pairs of block 1 before the pair search sees the flag.
-TEST_F(ProgramLimitTest, viewBelowTheEdgeMapsAndSieves) {
-    setLimit(std::to_string(limitThatMaps));
-    startJob();
-    clickButton(run, IDC_BTN_STOP);
-    // A refused view shows its box at once, before any sieving.
-    HWND refusal = waitForBox(run, failureCaption, 1000);
-    ASSERT_EQ(refusal, nullptr) << boxMessage(refusal);
-    ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
-    EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
-    EXPECT_TRUE(otherWindows(run).empty()) << "a box appeared";
-    EXPECT_EQ(folderFile("Out.txt"), "3 5\r\n5 7\r\n11 13\r\n17 19\r\n29 31\r\n41 43\r\n");
-    EXPECT_EQ(fileSize(pathInFolder(run, "~data.tmp")), bitmapFileSize(limitThatMaps));
+class ProgramLimitTest : public ProgramTest, public testing::WithParamInterface<EdgeCase> {
+protected:
+    // Starts a job at the limit and stops it at once; waits until its failure
+    // box is up or the job is concluded (a refused view's box holds the
+    // worker, and the job is concluded only after its worker has ended).
+    // Returns whether the view was refused, with every trace of either ending
+    // checked exactly.
+    bool startStopAndCheck(std::int64_t jobLimit) {
+        const std::string stoppedTitle = titleWith(" - Přerušeno (1)");
+        setLimit(std::to_string(jobLimit));
+        startJob();
+        clickButton(run, IDC_BTN_STOP);
+        HWND box = nullptr;
+        DWORD start = GetTickCount();
+        while (!(box = findTopWindow(run.process.dwProcessId, "#32770", failureCaption)) &&
+               noteTitle(run, titles) != stoppedTitle && GetTickCount() - start < jobTimeout)
+            Sleep(10);
+        bool refused = box != nullptr;
+        if (refused) {
+            EXPECT_EQ(boxMessage(box), viewFailure);
+            pressOk(box);
+        }
+        EXPECT_TRUE(waitForTitle(run, stoppedTitle, jobTimeout, titles));
+        EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
+        EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
+        if (refused) {
+            EXPECT_EQ(fileSize(pathInFolder(run, "Out.txt")), -1) << "the report was touched";
+        } else {
+            // Stopped at once, the job still maps the whole view, presieves it
+            // and writes the pairs of block 1 before the pair search sees the flag.
+            EXPECT_EQ(folderFile("Out.txt"), "3 5\r\n5 7\r\n11 13\r\n17 19\r\n29 31\r\n41 43\r\n");
+            EXPECT_EQ(fileSize(pathInFolder(run, "~data.tmp")), bitmapFileSize(jobLimit));
+        }
+        return refused;
+    }
+};
+
+TEST_P(ProgramLimitTest, endsAsTheRoomAllows) {
+    const EdgeCase& row = GetParam();
+    std::int64_t room = largestReservable(run.process.hProcess);
+    std::cout << "largest piece the program's address space reserves: " << room << " bytes\n";
+    ASSERT_GT(room, 2 * jobsOwnNeeds) << "the program has almost no room at all";
+    std::int64_t jobLimit = largestLimitWithBitmapOf(room + row.bitmapBeyondRoom);
+    ASSERT_EQ(bitmapFileSize(jobLimit), room + row.bitmapBeyondRoom);
+    bool refused = startStopAndCheck(jobLimit);
+    if (row.ending == Ending::Maps) {
+        EXPECT_FALSE(refused) << "a view that fits was refused";
+    } else if (row.ending == Ending::Refused) {
+        EXPECT_TRUE(refused) << "a view beyond the room mapped";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AroundTheRoom, ProgramLimitTest,
+    testing::Values(EdgeCase{"roomForTheJobsOwnNeedsLeft", -jobsOwnNeeds, Ending::Maps},
+                    EdgeCase{"exactlyTheRoom", 0, Ending::Either},
+                    EdgeCase{"oneByteBeyondTheRoom", 1, Ending::Refused}),
+    [](const testing::TestParamInfo<EdgeCase>& edge) { return std::string(edge.param.name); });
 }  // namespace
