@@ -40,11 +40,10 @@ protected:
         }
         EXPECT_EQ(barPosition(run, IDC_PRG_SIEVE), 100);
         EXPECT_EQ(barPosition(run, IDC_PRG_PAIRS), 100);
-        clickButton(run, IDC_BTN_START);
+        click(IDC_BTN_START);
         Sleep(300);
         std::string text = boxMessage(box);
-        pressOk(box);
-        Sleep(300);
+        EXPECT_TRUE(pressOk(box) && waitForBoxToClose(box, boxTimeout)) << "the box stayed up";
         noteTitle(run, titles);
         EXPECT_TRUE(otherWindows(run).empty()) << "a second box or window is up";
         EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
@@ -71,8 +70,8 @@ protected:
 
 TEST_F(JobTest, TypedLimitOfAMillionGivesTheExactFilesAndResult) {
     HWND limitBox = control(IDC_TXT_LIMIT);
-    pasteText(limitBox, "");
-    typeText(limitBox, "1000000");
+    ASSERT_TRUE(pasteText(limitBox, ""));
+    ASSERT_TRUE(typeText(limitBox, "1000000")) << "a keystroke was not taken";
     startJob();
     std::string result = finishJob();
     EXPECT_EQ(titles.seen, titlesOfOneJob());
@@ -88,7 +87,7 @@ TEST_F(JobTest, DefaultLimitIgnoresStartAndEditsWhileRunning) {
     setLimit("1000");
     setOutputFile("Other.txt");
     for (int press = 0; press < 5; ++press) {
-        clickButton(run, IDC_BTN_START);
+        click(IDC_BTN_START);
         Sleep(20);
         EXPECT_LE(liveWorkers().size(), 1u);
     }

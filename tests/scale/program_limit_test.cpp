@@ -23,7 +23,7 @@ class ProgramLimitTest : public ProgramTest {};
 TEST_F(ProgramLimitTest, viewAboveTheEdgeShowsTheBackingFilesMessage) {
     setLimit(std::to_string(limitThatDoesNot));
     startJob();
-    BoxReading failure = answerBox(run, failureCaption, boxTimeout);
+    BoxReading failure = answer(failureCaption, boxTimeout);
     ASSERT_TRUE(failure.found) << "no failure box";
     EXPECT_EQ(failure.text, "Failed to map ~data.tmp\r\n\r\nERROR  8");
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
@@ -37,7 +37,7 @@ TEST_F(ProgramLimitTest, viewAboveTheEdgeShowsTheBackingFilesMessage) {
 TEST_F(ProgramLimitTest, viewBelowTheEdgeMapsAndSieves) {
     setLimit(std::to_string(limitThatMaps));
     startJob();
-    clickButton(run, IDC_BTN_STOP);
+    click(IDC_BTN_STOP);
     // A refused view shows its box at once, before any sieving.
     HWND refusal = waitForBox(run, failureCaption, 1000);
     ASSERT_EQ(refusal, nullptr) << boxMessage(refusal);
