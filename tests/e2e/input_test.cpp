@@ -235,8 +235,10 @@ protected:
         refused = true;
         std::string opening = "Failed to open " + row.outputName + "\r\n\r\nERROR ";
         ASSERT_EQ(failure.text.substr(0, opening.size()), opening);
-        DWORD code = std::strtoul(failure.text.c_str() + opening.size(), nullptr, 10);
-        EXPECT_EQ(failure.text, opening + formatErrorCode(code));
+        // A blank before the code, which is never negative, then its digits.
+        std::string shownCode = failure.text.substr(opening.size());
+        DWORD code = std::strtoul(shownCode.c_str(), nullptr, 10);
+        EXPECT_EQ(shownCode, " " + std::to_string(code));
         char meaning[512] = {};
         EXPECT_NE(code, 0u);
         EXPECT_NE(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
