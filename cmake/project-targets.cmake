@@ -11,8 +11,13 @@ endfunction()
 # with its sources under AddressSanitizer + UndefinedBehaviorSanitizer, so that
 # every test also runs sanitized. SOURCES are the test files and the project
 # sources under test (compiled into the program so that they are sanitized too).
+# FOCUS lists the tests (GoogleTest patterns) that need the keyboard focus or
+# the foreground window, or type into a window: in the Windows tree each of
+# them runs in a Wine desktop of its own (tests/support/own_desktop_run.cpp),
+# since programs in one desktop take the focus from each other; all carry the
+# label "focus", so that `ctest -L focus` runs them alone.
 function(twinprimes_test name)
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;FOCUS" ${ARGN})
   set(variants plain)
   if(NOT WIN32)
     list(APPEND variants sanitized)
@@ -34,9 +39,26 @@ function(twinprimes_test name)
       target_compile_definitions(${target} PRIVATE TWINPRIMES_CHECKS)
       target_link_options(${target} PRIVATE ${san})
     endif()
+    if(NOT arg_FOCUS)
+      gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
+                           DISCOVERY_TIMEOUT 120
+                           PROPERTIES TIMEOUT 300)
+      continue()
+    endif()
+    list(JOIN arg_FOCUS ":" focus_filter)
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 120
+                         DISCOVERY_TIMEOUT 120 TEST_FILTER "-${focus_filter}"
                          PROPERTIES TIMEOUT 300)
+    set(focus_properties LABELS focus)
+    if(WIN32)
+      add_dependencies(${target} own_desktop_run)
+      list(APPEND focus_properties
+           ENVIRONMENT "TWINPRIMES_OWN_DESKTOP=$<TARGET_FILE:own_desktop_run>")
+    endif()
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 120 TEST_FILTER "${focus_filter}"
+                         TEST_LIST ${target}_FOCUS_TESTS
+                         PROPERTIES TIMEOUT 300 ${focus_properties})
   endforeach()
 endfunction()
 

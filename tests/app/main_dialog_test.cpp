@@ -29,6 +29,8 @@ HANDLE workerRelease = nullptr;
 std::atomic<int> workersStarted{0};
 // The priority the last stand-in worker ran at.
 std::atomic<int> workerPriority{0};
+// How long the dialog's first timer message may take to come, in milliseconds.
+constexpr DWORD timerMessageBound = 20000;
 
 // Ends as the real worker does: haltFlag, then workerActive, both releases.
 DWORD WINAPI heldWorker(LPVOID) {
@@ -153,9 +155,13 @@ TEST_F(MainDialogCallback, startCapturesTheJobBeforeItsWorkerExists) {
 
 TEST_F(MainDialogCallback, workerRunsAtIdlePriorityAndTheTimerIsId0) {
     ASSERT_EQ(click(IDC_BTN_START), 1);
-    Sleep(120);
+    // Due after 50 ms, but a loaded machine may deliver it much later.
     MSG timer = {};
-    ASSERT_TRUE(PeekMessageA(&timer, dialog, WM_TIMER, WM_TIMER, PM_REMOVE));
+    DWORD start = GetTickCount();
+    while (!PeekMessageA(&timer, dialog, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        ASSERT_LT(GetTickCount() - start, timerMessageBound) << "no timer message";
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_TIMER);
+    }
     EXPECT_EQ(timer.wParam, 0u);
     click(IDC_BTN_STOP);
     endWorker();

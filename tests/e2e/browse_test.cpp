@@ -8,7 +8,7 @@ namespace {
 class BrowseTest : public ProgramTest {
 protected:
     HWND openSaveDialog() {
-        clickButton(run, IDC_BTN_BROWSE);
+        click(IDC_BTN_BROWSE);
         return waitForSaveDialog(run, boxTimeout);
     }
 };
@@ -21,7 +21,7 @@ TEST_F(BrowseTest, ProposesOutTxtWithBothFiltersAndCancelKeepsTheBox) {
     EXPECT_EQ(proposedFileName(saveDialog), "Out.txt");
     EXPECT_EQ(fileTypes(saveDialog), (std::vector<std::string>{"Text Files", "All Files"}));
     EXPECT_EQ(selectedFileType(saveDialog), 0);
-    cancelSaveDialog(saveDialog);
+    ASSERT_TRUE(cancelSaveDialog(saveDialog));
     ASSERT_TRUE(waitForSaveDialogGone(saveDialog, boxTimeout));
     EXPECT_EQ(windowText(control(IDC_TXT_OUTFILE)), "Other.txt");
 }
@@ -29,7 +29,7 @@ TEST_F(BrowseTest, ProposesOutTxtWithBothFiltersAndCancelKeepsTheBox) {
 TEST_F(BrowseTest, NameWithoutExtensionComesBackAsFullTxtPathAndIsUsed) {
     HWND saveDialog = openSaveDialog();
     ASSERT_NE(saveDialog, nullptr) << "no save dialog";
-    confirmFileName(saveDialog, "report");
+    ASSERT_TRUE(confirmFileName(saveDialog, "report"));
     ASSERT_TRUE(waitForSaveDialogGone(saveDialog, boxTimeout));
     std::string chosen = windowText(control(IDC_TXT_OUTFILE));
     // The dialog opens in the program's current folder, the test's folder.
@@ -38,7 +38,7 @@ TEST_F(BrowseTest, NameWithoutExtensionComesBackAsFullTxtPathAndIsUsed) {
     setLimit("1000");
     startJob();
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
-    ASSERT_TRUE(answerBox(run, "Výsledek:", boxTimeout).found);
+    ASSERT_TRUE(answer("Výsledek:", boxTimeout).found);
     ASSERT_TRUE(waitForWorkersToEnd(jobTimeout));
     EXPECT_EQ(folderFile("report.txt"), referenceReport(primesUpTo(1000), 1000));
 }

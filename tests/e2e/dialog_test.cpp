@@ -101,15 +101,15 @@ TEST_F(DialogTest, BarsStartEmpty) {
 
 TEST_F(DialogTest, LimitBoxTakesOnlyDigitsWhenTypedButAnyPastedText) {
     HWND limitBox = control(IDC_TXT_LIMIT);
-    pasteText(limitBox, "");
-    typeText(limitBox, "1a2-3 4.5");
+    ASSERT_TRUE(pasteText(limitBox, ""));
+    ASSERT_TRUE(typeText(limitBox, "1a2-3 4.5")) << "a keystroke was not taken";
     EXPECT_EQ(windowText(limitBox), "12345");
-    pasteText(limitBox, "-7x");
+    ASSERT_TRUE(pasteText(limitBox, "-7x"));
     EXPECT_EQ(windowText(limitBox), "-7x");
 
     HWND outputBox = control(IDC_TXT_OUTFILE);
-    pasteText(outputBox, "");
-    typeText(outputBox, "a-1.txt");
+    ASSERT_TRUE(pasteText(outputBox, ""));
+    ASSERT_TRUE(typeText(outputBox, "a-1.txt")) << "a keystroke was not taken";
     EXPECT_EQ(windowText(outputBox), "a-1.txt");
 }
 

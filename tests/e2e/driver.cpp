@@ -2,7 +2,11 @@
 // through its process handle, its windows and the files of its folder, as
 // another program on the same desktop would. Messages to the program's
 // windows go by SendMessageTimeout or PostMessage, so that a program that
-// hangs or shows a modal box cannot stall the test.
+// hangs or shows a modal box cannot stall the test. A send waits for the
+// program however busy it is, within messageTimeout: a send that gives up
+// early (SMTO_ABORTIFHUNG gives up at once on a program that has not taken a
+// message for 5 s, as after pasting 100 000 digits) is dropped by the system,
+// and the program then never sees that paste or keystroke.
 #include "tests/e2e/driver.h"
 
 #include <tlhelp32.h>
@@ -13,9 +17,6 @@
 const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program";
 
 namespace {
-// How long one message to the program may take before it counts as unanswered.
-constexpr UINT messageTimeout = 5000;
-
 // Pause between two looks at something that is awaited.
 constexpr DWORD pollInterval = 2;
 
@@ -24,8 +25,8 @@ unsigned foldersMade = 0;
 
 // Sends a message with a bound on the wait; false when it was not answered.
 bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
-    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
-                               messageTimeout, &result) != 0;
+    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, messageTimeout,
+                               &result) != 0;
 }
 
 // The text may change between two requests, so no length asked beforehand
@@ -206,21 +207,25 @@ std::string windowClass(HWND window) {
     return name;
 }
 
-void pasteText(HWND control, const std::string& text) {
-    DWORD_PTR ignored = 0;
-    sendBounded(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), ignored);
+bool pasteText(HWND control, const std::string& text) {
+    DWORD_PTR taken = 0;
+    return sendBounded(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), taken) &&
+           taken == TRUE;
 }
 
-void typeText(HWND control, const std::string& text) {
+bool typeText(HWND control, const std::string& text) {
     DWORD_PTR ignored = 0;
-    for (char character : text)
-        sendBounded(control, WM_CHAR, static_cast<unsigned char>(character), 1, ignored);
+    for (char character : text) {
+        if (!sendBounded(control, WM_CHAR, static_cast<unsigned char>(character), 1, ignored))
+            return false;
+    }
+    return true;
 }
 
-void clickButton(const ProgramRun& run, int buttonId) {
+bool clickButton(const ProgramRun& run, int buttonId) {
     HWND button = GetDlgItem(run.dialog, buttonId);
-    PostMessageA(run.dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
+    return PostMessageA(run.dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button)) != 0;
 }
 
 int barPosition(const ProgramRun& run, int barId) {
@@ -255,8 +260,17 @@ std::string boxMessage(HWND box) {
     return windowText(GetDlgItem(box, 0xFFFF));
 }
 
-void pressOk(HWND box) {
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
+bool pressOk(HWND box) {
+    return PostMessageA(box, WM_COMMAND, IDOK, 0) != 0;
+}
+
+bool waitForBoxToClose(HWND box, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (IsWindow(box) && IsWindowVisible(box)) {
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(pollInterval);
+    }
+    return true;
 }
 
 BoxReading answerBox(const ProgramRun& run, const char* caption, DWORD timeoutMs) {
@@ -265,9 +279,7 @@ BoxReading answerBox(const ProgramRun& run, const char* caption, DWORD timeoutMs
     if (!box) return reading;
     reading.found = true;
     reading.text = boxMessage(box);
-    pressOk(box);
-    for (int waited = 0; waited < 500 && IsWindow(box) && IsWindowVisible(box); ++waited)
-        Sleep(10);
+    reading.closed = pressOk(box) && waitForBoxToClose(box, timeoutMs);
     return reading;
 }
 

@@ -3,7 +3,9 @@
 // windows found by process, its controls read, typed into and pressed by
 // window messages, its message boxes read and answered. Every wait is bounded,
 // so that a fault fails a test instead of hanging it, and a run that is left
-// behind is ended by force.
+// behind is ended by force. Every message that drives the program reports
+// whether it arrived: a message lost on a loaded machine must fail the test
+// where it was lost, not show up later as a wrong job.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +21,10 @@ constexpr DWORD dialogTimeout = 20000;   // from launch until the dialog is up
 constexpr DWORD boxTimeout = 20000;      // until an expected box appears
 constexpr DWORD jobTimeout = 180000;     // until a job of the tests has ended
 constexpr DWORD exitTimeout = 10000;     // from closing until the process ends
+// How long one message to the program may take to be answered. Generous: a
+// program busy with a long text, on a loaded machine, answers late, and the
+// system drops a sent message whose wait has run out.
+constexpr DWORD messageTimeout = 60000;
 
 // One run of the program: its working folder, its process and its dialog.
 struct ProgramRun {
@@ -63,16 +69,17 @@ HWND waitForTopWindow(DWORD processId, const char* className, const char* captio
 std::string windowText(HWND window);
 std::string windowClass(HWND window);
 
-// Replaces the text of a control at once, as pasting would.
-void pasteText(HWND control, const std::string& text);
+// Replaces the text of a control at once, as pasting would; false when the
+// control did not take the message in time.
+[[nodiscard]] bool pasteText(HWND control, const std::string& text);
 
 // Types the characters one by one (WM_CHAR), so that the control's own
-// filtering applies.
-void typeText(HWND control, const std::string& text);
+// filtering applies; false as soon as one of them was not taken in time.
+[[nodiscard]] bool typeText(HWND control, const std::string& text);
 
 // Clicks a button of the dialog by posting its command, never blocking on a
-// box the click may open.
-void clickButton(const ProgramRun& run, int buttonId);
+// box the click may open; false when the command could not be posted.
+[[nodiscard]] bool clickButton(const ProgramRun& run, int buttonId);
 
 // The position of a progress bar of the dialog; -1 when it does not answer.
 int barPosition(const ProgramRun& run, int barId);
@@ -92,7 +99,8 @@ bool waitForTitle(const ProgramRun& run, const std::string& title, DWORD timeout
 // A message box of the run's process: found or not, with its text.
 struct BoxReading {
     bool found = false;
-    std::string text;   // Windows-1250 bytes
+    std::string text;      // Windows-1250 bytes
+    bool closed = false;   // OK was pressed and the box is gone
 };
 
 // Waits for a visible "#32770" window of the process with the caption.
@@ -101,10 +109,14 @@ HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs);
 // Reads a message box's text (its static control 0xFFFF).
 std::string boxMessage(HWND box);
 
-// Presses the OK button of a box or dialog.
-void pressOk(HWND box);
+// Presses the OK button of a box or dialog; false when it could not be posted.
+[[nodiscard]] bool pressOk(HWND box);
 
-// Waits for a box with the caption, reads it and presses OK.
+// Waits until the box is no longer a visible window.
+[[nodiscard]] bool waitForBoxToClose(HWND box, DWORD timeoutMs);
+
+// Waits for a box with the caption, reads it, presses OK and waits (with the
+// same bound) until the box is gone.
 BoxReading answerBox(const ProgramRun& run, const char* caption, DWORD timeoutMs);
 
 // The run's visible top-level windows apart from its main dialog.

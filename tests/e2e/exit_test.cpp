@@ -10,9 +10,25 @@ constexpr std::int64_t longLimit = 10000000000;
 
 using ExitTest = ProgramTest;
 
-void pressKey(HWND window, WPARAM key) {
-    PostMessageA(window, WM_KEYDOWN, key, 1);
-    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+bool pressKey(HWND window, WPARAM key) {
+    return PostMessageA(window, WM_KEYDOWN, key, 1) &&
+           PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+// The program takes posted messages in order: once a selection posted after
+// them shows in the edit box, everything posted before it has been handled.
+bool waitForPostedMessagesTaken(HWND editBox) {
+    if (!PostMessageA(editBox, EM_SETSEL, 1, 2)) return false;
+    DWORD start = GetTickCount();
+    do {
+        DWORD_PTR selection = 0;
+        if (SendMessageTimeoutA(editBox, EM_GETSEL, 0, 0, SMTO_NORMAL, messageTimeout,
+                                &selection) &&
+            selection == MAKELONG(1, 2))
+            return true;
+        Sleep(2);
+    } while (GetTickCount() - start < boxTimeout);
+    return false;
 }
 }  // namespace
 
@@ -50,11 +66,12 @@ TEST_F(ExitTest, ClosingDuringTheSieveExitsWithZeroAndNoOtherWindow) {
 
 TEST_F(ExitTest, EscapeAndEnterInAnEditBoxLeaveTheDialogOpen) {
     HWND limitBox = control(IDC_TXT_LIMIT);
-    SetForegroundWindow(run.dialog);
-    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) pressKey(limitBox, key);
+    ASSERT_TRUE(SetForegroundWindow(run.dialog));
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) ASSERT_TRUE(pressKey(limitBox, key));
     // The commands those keys become, also sent straight to the dialog.
-    for (WPARAM command : {IDCANCEL, IDOK}) PostMessageA(run.dialog, WM_COMMAND, command, 0);
-    Sleep(500);
+    for (WPARAM command : {IDCANCEL, IDOK})
+        ASSERT_TRUE(PostMessageA(run.dialog, WM_COMMAND, command, 0));
+    ASSERT_TRUE(waitForPostedMessagesTaken(limitBox)) << "the program did not take its messages";
     EXPECT_EQ(WaitForSingleObject(run.process.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_TRUE(IsWindowVisible(run.dialog));
     EXPECT_EQ(windowText(run.dialog), appTitle);

@@ -68,7 +68,9 @@ using ReportFailureTest = ProgramTest;
 BoxReading answerFailureBox(const ProgramRun& run, TitleLog& titles, DWORD timeoutMs) {
     if (!waitForBox(run, failureCaption, timeoutMs)) return BoxReading{};
     noteTitle(run, titles);
-    return answerBox(run, failureCaption, timeoutMs);
+    BoxReading reading = answerBox(run, failureCaption, timeoutMs);
+    EXPECT_TRUE(!reading.found || reading.closed) << "the failure box stayed up";
+    return reading;
 }
 }  // namespace
 
@@ -125,7 +127,7 @@ TEST_F(ReportFailureTest, ReportInAMissingFolderIsReportedAndTheJobStillFinishes
     // 3: the system's code for a path whose folder does not exist.
     EXPECT_EQ(failure.text, "Failed to open nosuchdir\\Out.txt\r\n\r\nERROR  3");
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
-    BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+    BoxReading result = answer("Výsledek:", boxTimeout);
     ASSERT_TRUE(result.found) << "no result box";
     EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
               "Celkové množství dvojic je:    8 169");

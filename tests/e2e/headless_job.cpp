@@ -90,13 +90,14 @@ int main(int argc, char** argv) {
     if (!launchProgram(run) || !waitForDialog(run, dialogTimeout))
         return fail(run, "the dialog did not appear");
 
-    clickButton(run, startButtonId);
+    if (!clickButton(run, startButtonId)) return fail(run, "Start could not be clicked");
     HWND box = waitForBox(run, "Výsledek:", mainJobTimeout);
     if (!box) return fail(run, "no result box");
     std::string result = boxMessage(box);
     Sleep(500);  // let the box and the dialog finish drawing
     bool saved = saveScreenPicture(unionOfWindows(run.dialog, box), argv[1]);
-    pressOk(box);
+    if (!pressOk(box) || !waitForBoxToClose(box, boxTimeout))
+        return fail(run, "the result box stayed up");
 
     std::printf("%s\n", result.c_str());
     std::printf("Out.txt: %lld lines\n", countLines(pathInFolder(run, "Out.txt")));

@@ -5,6 +5,7 @@
 // must still work as if nothing had happened.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "convert/number_text.h"
 #include "tests/e2e/program_fixture.h"
@@ -30,6 +31,7 @@ struct InputCase {
     std::string failure;       // the failure box's text; empty when none
     Ending ending;
     std::string reportFile;    // the folder file that holds the report; empty when none
+    bool systemDecides;        // the system may take the name or refuse it with its own code
 };
 
 // The failure box of a bitmap that cannot be mapped: not enough memory (8).
@@ -46,7 +48,7 @@ constexpr DWORD pasteTimeout = 60000;
 InputCase limitCase(const char* name, std::string text, std::int64_t limit,
                     Ending ending = Ending::Finished, std::string failure = "") {
     std::string report = ending == Ending::Finished ? "Out.txt" : "";
-    return {name, std::move(text), "Out.txt", limit, std::move(failure), ending, report};
+    return {name, std::move(text), "Out.txt", limit, std::move(failure), ending, report, false};
 }
 
 // Reports with the small limit 1000. The failure box names the report as
@@ -57,7 +59,17 @@ InputCase nameCase(const char* name, std::string outputName, DWORD errorCode,
     if (errorCode)
         failure = "Failed to open " + outputName + "\r\n\r\nERROR  " + std::to_string(errorCode);
     std::string report = inFolder ? outputName : "";
-    return {name, "1000", std::move(outputName), 1000, failure, Ending::Finished, report};
+    return {name, "1000", std::move(outputName), 1000, failure, Ending::Finished, report, false};
+}
+
+// A report name that one system opens and another refuses. Either the report
+// is written (into the folder when inFolder is set), or the job shows one
+// failure box that names it as typed with the system's own code, and still
+// its full count.
+InputCase systemCase(const char* name, std::string outputName, bool inFolder) {
+    InputCase row = nameCase(name, std::move(outputName), 0, inFolder);
+    row.systemDecides = true;
+    return row;
 }
 
 std::vector<InputCase> inputCases() {
@@ -98,9 +110,9 @@ std::vector<InputCase> inputCases() {
         // A file name longer than the file system allows (255): name too long (206).
         nameCase("NameOf300Characters", std::string(300, 'a') + ".txt", 206),
         // A name the file system takes, but a full path beyond the 259
-        // characters of the ANSI calls: the program keeps the name as typed,
-        // Wine opens it in the current folder, and the report is all there.
-        nameCase("PathOver259Characters", std::string(250, 'b') + ".txt", 0, true),
+        // characters of the ANSI calls: the program keeps the name as typed;
+        // whether the system opens such a path is its own affair.
+        systemCase("PathOver259Characters", std::string(250, 'b') + ".txt", true),
         // A name with a wildcard, which no file may have: invalid name (123).
         nameCase("Wildcard", "bad?name.txt", 123),
         // As long as the box takes when typed: the failure box shows it whole.
@@ -109,8 +121,9 @@ std::vector<InputCase> inputCases() {
         nameCase("CzechLetters", "Přehled dvojic.txt", 0, true),
         // The null device: every write succeeds and nothing is kept.
         nameCase("NullDevice", "NUL", 0),
-        // The console, which a GUI process does not have: invalid handle (6).
-        nameCase("Console", "CON", 6),
+        // The console device, which a GUI process has not got: a system may
+        // refuse it or swallow the report.
+        systemCase("Console", "CON", false),
         // The job's own folder: it cannot be opened as a file (access denied).
         nameCase("TheFolderItself", ".", 5),
         // The backing file, which the job holds open without sharing (32).
@@ -138,12 +151,14 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // The length of a control's text, asked without fetching the text.
-    std::size_t textLength(int id) const {
+    // The length of a control's text, asked without fetching the text; -1
+    // when the control did not answer in time.
+    long long textLength(int id) const {
         DWORD_PTR length = 0;
-        SendMessageTimeoutA(control(id), WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, pasteTimeout,
-                            &length);
-        return length;
+        if (!SendMessageTimeoutA(control(id), WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, pasteTimeout,
+                                 &length))
+            return -1;
+        return static_cast<long long>(length);
     }
 
     // A file of the folder read by the wide calls, which take paths beyond MAX_PATH.
@@ -161,11 +176,15 @@ protected:
         return content;
     }
 
-    // Pastes as the driver does, but within pasteTimeout.
+    // Pastes as the driver does, but within pasteTimeout; the box must then
+    // hold the text whole.
     void pasteWhole(int id, const std::string& text) {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutA(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                            SMTO_ABORTIFHUNG, pasteTimeout, &ignored);
+        DWORD_PTR taken = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(control(id), WM_SETTEXT, 0,
+                                        reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                                        pasteTimeout, &taken))
+            << "the paste was not taken in time";
+        ASSERT_EQ(textLength(id), static_cast<long long>(text.size())) << "the paste was cut";
     }
 
     // The names in the run's folder, sorted.
@@ -185,10 +204,8 @@ protected:
 
     // Pastes the row's texts and starts; the boxes must then hold them whole.
     void startRow(const InputCase& row) {
-        pasteWhole(IDC_TXT_LIMIT, row.limitText);
-        pasteWhole(IDC_TXT_OUTFILE, row.outputName);
-        ASSERT_EQ(textLength(IDC_TXT_LIMIT), row.limitText.size()) << "the paste was cut";
-        ASSERT_EQ(textLength(IDC_TXT_OUTFILE), row.outputName.size()) << "the paste was cut";
+        ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_LIMIT, row.limitText));
+        ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_OUTFILE, row.outputName));
         startJob();
         ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
     }
@@ -196,16 +213,44 @@ protected:
     // The failure box, when the row expects one. An unexpected one holds the
     // worker, and the job then never ends.
     void expectFailureBox(const InputCase& row) {
+        if (row.systemDecides) return expectOpenedOrRefused(row);
         if (row.failure.empty()) return;
-        BoxReading failure = answerBox(run, failureCaption, boxTimeout);
+        BoxReading failure = answer(failureCaption, boxTimeout);
         ASSERT_TRUE(failure.found) << "no failure box";
         EXPECT_EQ(failure.text, row.failure);
+    }
+
+    // A name the system decides on: either the job finishes without a box,
+    // or its one failure box names the report as typed, with a code that is
+    // the system's own, passed on unchanged. A refused report leaves no file.
+    void expectOpenedOrRefused(const InputCase& row) {
+        HWND box = nullptr;
+        DWORD start = GetTickCount();
+        while (!(box = waitForBox(run, failureCaption, 0))) {
+            if (noteTitle(run, titles) == titleWith(" - Dokončeno")) return;
+            ASSERT_LT(GetTickCount() - start, jobTimeout) << "neither a failure box nor the end";
+            Sleep(2);
+        }
+        BoxReading failure = answer(failureCaption, boxTimeout);
+        refused = true;
+        std::string opening = "Failed to open " + row.outputName + "\r\n\r\nERROR ";
+        ASSERT_EQ(failure.text.substr(0, opening.size()), opening);
+        // A blank before the code, which is never negative, then its digits.
+        std::string shownCode = failure.text.substr(opening.size());
+        DWORD code = std::strtoul(shownCode.c_str(), nullptr, 10);
+        EXPECT_EQ(shownCode, " " + std::to_string(code));
+        char meaning[512] = {};
+        EXPECT_NE(code, 0u);
+        EXPECT_NE(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, code, 0, meaning, sizeof meaning, nullptr),
+                  0u)
+            << "not a code of the system: " << code;
     }
 
     // The result box of a finished job, whose count must be pairs.
     void expectResult(std::int64_t pairs) {
         ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
-        BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+        BoxReading result = answer("Výsledek:", boxTimeout);
         ASSERT_TRUE(result.found) << "no result box";
         EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
                   "Celkové množství dvojic je: " + formatGroupedCount(pairs));
@@ -223,7 +268,7 @@ protected:
         std::int64_t reach = std::max<std::int64_t>(row.limit, 0);
         std::vector<bool> primes = primesUpTo(reach);
         std::vector<std::string> expectedNames{"~data.tmp"};
-        if (!row.reportFile.empty()) {
+        if (!row.reportFile.empty() && !refused) {
             expectedNames.push_back(row.reportFile);
             EXPECT_TRUE(anyLengthFile(row.reportFile) == referenceReport(primes, row.limit))
                 << "the report differs from the reference";
@@ -245,12 +290,12 @@ protected:
 
     // A small job after the row's one, in the same process, must run exactly.
     void expectNextJobExact() {
-        pasteWhole(IDC_TXT_LIMIT, "100");
-        pasteWhole(IDC_TXT_OUTFILE, "Next.txt");
+        ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_LIMIT, "100"));
+        ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_OUTFILE, "Next.txt"));
         startJob();
         ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
         ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
-        BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+        BoxReading result = answer("Výsledek:", boxTimeout);
         ASSERT_TRUE(result.found) << "no result box for the next job";
         EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
                   "Celkové množství dvojic je:     8");
@@ -259,6 +304,9 @@ protected:
         EXPECT_EQ(folderFile("Next.txt"), referenceReport(primes, 100));
         EXPECT_TRUE(folderFile("~data.tmp") == referenceBitmap(primes, 100));
     }
+
+    // Set when the system refused a name of a row it decides on.
+    bool refused = false;
 };
 
 std::string caseName(const testing::TestParamInfo<InputCase>& info) {

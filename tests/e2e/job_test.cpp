@@ -1,32 +1,11 @@
 // Whole jobs as the user runs them: Start, the titles while the job runs and
 // after it, both bars full, the result box, and the two files the job leaves
 // in the folder, each compared byte for byte with an independent sieve.
-#include <cstdlib>
-#include <regex>
-
 #include "tests/e2e/program_fixture.h"
 #include "tests/e2e/reference.h"
+#include "tests/e2e/result_text.h"
 
 namespace {
-// The result box's second line: the seconds and the rate as plain number
-// texts (digits, maybe a point, maybe an exponent; no grouping, no blanks).
-const std::regex secondsAndRate(
-    R"((-?(?:\d+(?:\.\d+)?|\.\d+)(?:E[-+]\d+)?)s, \((-?(?:\d+(?:\.\d+)?|\.\d+)(?:E[-+]\d+)?)/s\)\.)");
-
-// Checks the result box of a finished job: the grouped count on the first
-// line, a plausible duration and a rate on the second.
-void expectResultText(const std::string& text, const std::string& groupedCount) {
-    std::size_t lineEnd = text.find("\r\n");
-    ASSERT_NE(lineEnd, std::string::npos) << text;
-    EXPECT_EQ(text.substr(0, lineEnd), "Celkové množství dvojic je: " + groupedCount);
-    std::smatch numbers;
-    std::string second = text.substr(lineEnd + 2);
-    ASSERT_TRUE(std::regex_match(second, numbers, secondsAndRate)) << second;
-    double seconds = std::strtod(numbers[1].str().c_str(), nullptr);
-    EXPECT_GT(seconds, 0.0) << second;
-    EXPECT_LT(seconds, 60.0) << second;
-}
-
 class JobTest : public ProgramTest {
 protected:
     // Waits for the job to finish and answers its result box; returns the
@@ -40,11 +19,10 @@ protected:
         }
         EXPECT_EQ(barPosition(run, IDC_PRG_SIEVE), 100);
         EXPECT_EQ(barPosition(run, IDC_PRG_PAIRS), 100);
-        clickButton(run, IDC_BTN_START);
+        click(IDC_BTN_START);
         Sleep(300);
         std::string text = boxMessage(box);
-        pressOk(box);
-        Sleep(300);
+        EXPECT_TRUE(pressOk(box) && waitForBoxToClose(box, boxTimeout)) << "the box stayed up";
         noteTitle(run, titles);
         EXPECT_TRUE(otherWindows(run).empty()) << "a second box or window is up";
         EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
@@ -71,8 +49,8 @@ protected:
 
 TEST_F(JobTest, TypedLimitOfAMillionGivesTheExactFilesAndResult) {
     HWND limitBox = control(IDC_TXT_LIMIT);
-    pasteText(limitBox, "");
-    typeText(limitBox, "1000000");
+    ASSERT_TRUE(pasteText(limitBox, ""));
+    ASSERT_TRUE(typeText(limitBox, "1000000")) << "a keystroke was not taken";
     startJob();
     std::string result = finishJob();
     EXPECT_EQ(titles.seen, titlesOfOneJob());
@@ -88,7 +66,7 @@ TEST_F(JobTest, DefaultLimitIgnoresStartAndEditsWhileRunning) {
     setLimit("1000");
     setOutputFile("Other.txt");
     for (int press = 0; press < 5; ++press) {
-        clickButton(run, IDC_BTN_START);
+        click(IDC_BTN_START);
         Sleep(20);
         EXPECT_LE(liveWorkers().size(), 1u);
     }

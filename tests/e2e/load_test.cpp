@@ -184,7 +184,7 @@ protected:
     void checkConclusion(const std::string& concluded, std::int64_t limit) {
         ASSERT_TRUE(workerGoneAtConclusion()) << "concluded while the worker still ran";
         if (concluded == titleWith(" - Dokončeno")) {
-            BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+            BoxReading result = answer("Výsledek:", boxTimeout);
             ASSERT_TRUE(result.found) << "no result box";
             std::string report = folderFile("Out.txt");
             EXPECT_EQ(countLine(result.text), expectedCountLine(lineCount(report)));
@@ -245,7 +245,7 @@ TEST_F(LoadTest, StartStopCyclesWithRandomPauses) {
         setLimit(std::to_string(limit));
         ASSERT_NO_FATAL_FAILURE(startAccepted());
         watchFor(pause);
-        clickButton(run, IDC_BTN_STOP);
+        click(IDC_BTN_STOP);
         std::string concluded = waitForConclusion();
         ASSERT_NO_FATAL_FAILURE(checkConclusion(concluded, limit));
         EXPECT_EQ(titlesOfJob(), (std::vector<std::string>{titleWith(" - Počítám..."), concluded}));
@@ -267,14 +267,14 @@ TEST_F(LoadTest, StartPressedOverAndOverLeavesTheRunningJobAlone) {
     std::vector<DWORD> worker = liveWorkers();
     ASSERT_EQ(worker.size(), 1u) << "no single worker";
     for (int click = 1; click <= repeatedStarts; ++click) {
-        clickButton(run, IDC_BTN_START);
+        EXPECT_TRUE(clickButton(run, IDC_BTN_START)) << "click " << click << " was not posted";
         Sleep(repeatedStartInterval);
         ASSERT_EQ(noteTitle(run, titles), titleWith(" - Počítám...")) << "click " << click;
         EXPECT_EQ(liveWorkers(), worker) << "click " << click;
     }
 
     ASSERT_EQ(waitForConclusion(), titleWith(" - Dokončeno"));
-    BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+    BoxReading result = answer("Výsledek:", boxTimeout);
     ASSERT_TRUE(result.found) << "no result box";
     EXPECT_EQ(countLine(result.text), expectedCountLine(repeatedStartPairs));
     ASSERT_TRUE(waitForWorkersToEnd(jobTimeout));

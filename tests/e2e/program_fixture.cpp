@@ -23,16 +23,27 @@ HWND ProgramTest::control(int id) const {
 }
 
 void ProgramTest::setLimit(const std::string& text) {
-    pasteText(control(IDC_TXT_LIMIT), text);
+    EXPECT_TRUE(pasteText(control(IDC_TXT_LIMIT), text)) << "the limit box did not take the text";
 }
 
 void ProgramTest::setOutputFile(const std::string& text) {
-    pasteText(control(IDC_TXT_OUTFILE), text);
+    EXPECT_TRUE(pasteText(control(IDC_TXT_OUTFILE), text))
+        << "the output-file box did not take the text";
+}
+
+void ProgramTest::click(int buttonId) {
+    EXPECT_TRUE(clickButton(run, buttonId)) << "the click on " << buttonId << " was not posted";
+}
+
+BoxReading ProgramTest::answer(const char* caption, DWORD timeoutMs) {
+    BoxReading reading = answerBox(run, caption, timeoutMs);
+    EXPECT_TRUE(!reading.found || reading.closed) << "the box " << caption << " stayed up";
+    return reading;
 }
 
 void ProgramTest::startJob() {
     if (threadsBeforeJobs.empty()) threadsBeforeJobs = liveThreads(run.process.dwProcessId);
-    clickButton(run, IDC_BTN_START);
+    click(IDC_BTN_START);
 }
 
 bool ProgramTest::startUntilRunning(DWORD timeoutMs) {

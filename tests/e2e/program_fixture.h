@@ -25,6 +25,13 @@ protected:
     void setLimit(const std::string& text);
     void setOutputFile(const std::string& text);
 
+    // Clicks a button of the dialog; a click that cannot be posted fails the test.
+    void click(int buttonId);
+
+    // Answers a box as answerBox does; a box that stays up after its OK
+    // fails the test.
+    BoxReading answer(const char* caption, DWORD timeoutMs);
+
     // Clicks Start; the threads alive before the first job of the test are
     // kept, so that every thread beyond them is a worker.
     void startJob();

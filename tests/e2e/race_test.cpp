@@ -61,12 +61,12 @@ TEST_F(RaceTest, StopThenStartNeverRunsTwoJobs) {
         Sleep(static_cast<DWORD>(cycle * 7 % 40));
         // Until this Stop the job must still be running.
         ASSERT_EQ(noteTitle(run, titles), titleWith(" - Počítám...")) << "cycle " << cycle;
-        clickButton(run, IDC_BTN_STOP);
-        clickButton(run, IDC_BTN_START);
+        click(IDC_BTN_STOP);
+        click(IDC_BTN_START);
         std::string concluded = waitForConclusion();
         if (concluded == titleWith(" - Dokončeno")) {
             // The job ended before the Stop reached it: a legitimate result.
-            ASSERT_TRUE(answerBox(run, "Výsledek:", boxTimeout).found) << "cycle " << cycle;
+            ASSERT_TRUE(answer("Výsledek:", boxTimeout).found) << "cycle " << cycle;
         } else {
             EXPECT_TRUE(concluded == titleWith(" - Přerušeno (1)") ||
                         concluded == titleWith(" - Přerušeno (2)"))
@@ -78,7 +78,7 @@ TEST_F(RaceTest, StopThenStartNeverRunsTwoJobs) {
 
     // The last job runs to its end undisturbed and leaves exact files.
     EXPECT_EQ(waitForConclusion(), titleWith(" - Dokončeno"));
-    BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+    BoxReading result = answer("Výsledek:", boxTimeout);
     ASSERT_TRUE(result.found);
     EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
               "Celkové množství dvojic je:    8 169");

@@ -8,9 +8,6 @@
 const char* const saveDialogCaption = "Výstupní soubor?";
 
 namespace {
-// How long one message to the dialog may take before it counts as unanswered.
-constexpr UINT messageTimeout = 5000;
-
 struct ChildSearch {
     HWND parent;
     HWND found;
@@ -41,7 +38,7 @@ HWND fileTypeList(HWND saveDialog) {
 
 DWORD_PTR askList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(list, message, wParam, lParam, SMTO_ABORTIFHUNG, messageTimeout,
+    if (!SendMessageTimeoutW(list, message, wParam, lParam, SMTO_NORMAL, messageTimeout,
                              &result))
         return static_cast<DWORD_PTR>(CB_ERR);
     return result;
@@ -81,20 +78,15 @@ int selectedFileType(HWND saveDialog) {
     return static_cast<int>(askList(fileTypeList(saveDialog), CB_GETCURSEL, 0, 0));
 }
 
-void confirmFileName(HWND saveDialog, const std::string& name) {
-    pasteText(fileNameField(saveDialog), name);
-    PostMessageA(saveDialog, WM_COMMAND, IDOK, 0);
+bool confirmFileName(HWND saveDialog, const std::string& name) {
+    return pasteText(fileNameField(saveDialog), name) &&
+           PostMessageA(saveDialog, WM_COMMAND, IDOK, 0) != 0;
 }
 
-void cancelSaveDialog(HWND saveDialog) {
-    PostMessageA(saveDialog, WM_COMMAND, IDCANCEL, 0);
+bool cancelSaveDialog(HWND saveDialog) {
+    return PostMessageA(saveDialog, WM_COMMAND, IDCANCEL, 0) != 0;
 }
 
 bool waitForSaveDialogGone(HWND saveDialog, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (IsWindow(saveDialog) && IsWindowVisible(saveDialog)) {
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(10);
-    }
-    return true;
+    return waitForBoxToClose(saveDialog, timeoutMs);
 }

@@ -24,11 +24,12 @@ std::string proposedFileName(HWND saveDialog);
 std::vector<std::string> fileTypes(HWND saveDialog);
 int selectedFileType(HWND saveDialog);
 
-// Enters a file name and confirms it, as Save would.
-void confirmFileName(HWND saveDialog, const std::string& name);
+// Enters a file name and confirms it, as Save would; false when the name or
+// the confirmation did not reach the dialog.
+[[nodiscard]] bool confirmFileName(HWND saveDialog, const std::string& name);
 
-// Cancels the dialog.
-void cancelSaveDialog(HWND saveDialog);
+// Cancels the dialog; false when the request could not be posted.
+[[nodiscard]] bool cancelSaveDialog(HWND saveDialog);
 
 // Waits until the dialog is gone.
 bool waitForSaveDialogGone(HWND saveDialog, DWORD timeoutMs);

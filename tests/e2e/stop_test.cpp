@@ -50,7 +50,7 @@ TEST_F(StopTest, StopDuringTheSieveInterruptsWithPhaseOne) {
     // The backing file at its full size shows the worker at the sieve.
     ASSERT_TRUE(waitForFileSize("~data.tmp", bitmapFileSize(sieveStopLimit), jobTimeout));
     Sleep(200);
-    clickButton(run, IDC_BTN_STOP);
+    click(IDC_BTN_STOP);
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
     expectQuietEnd();
     EXPECT_EQ(titles.seen, (std::vector<std::string>{appTitle, titleWith(" - Počítám..."),
@@ -66,7 +66,7 @@ TEST_F(StopTest, StopDuringThePairSearchThenStartRunsAFreshJob) {
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
     // Lines in the report show the pair search under way.
     ASSERT_TRUE(waitForFileSize("Out.txt", 1000, jobTimeout));
-    clickButton(run, IDC_BTN_STOP);
+    click(IDC_BTN_STOP);
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (2)"), jobTimeout, titles));
     EXPECT_TRUE(otherWindows(run).empty()) << "a box appeared after Stop";
 
@@ -76,7 +76,7 @@ TEST_F(StopTest, StopDuringThePairSearchThenStartRunsAFreshJob) {
     setOutputFile("Second.txt");
     ASSERT_TRUE(startUntilRunning(jobTimeout));
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
-    BoxReading result = answerBox(run, "Výsledek:", boxTimeout);
+    BoxReading result = answer("Výsledek:", boxTimeout);
     ASSERT_TRUE(result.found);
     EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
               "Celkové množství dvojic je:    8 169");

@@ -122,7 +122,7 @@ bool FaultTest::programIsRunning() const {
 }
 
 std::string FaultTest::answerFailure() {
-    BoxReading failure = answerBox(run, failureCaption, boxTimeout);
+    BoxReading failure = answer(failureCaption, boxTimeout);
     if (failure.found) return failure.text;
     DWORD exitCode = 0;
     GetExitCodeProcess(run.process.hProcess, &exitCode);
@@ -136,7 +136,7 @@ std::string FaultTest::answerFailure() {
 }
 
 std::string FaultTest::finishJob() {
-    BoxReading result = answerBox(run, "Výsledek:", jobTimeout);
+    BoxReading result = answer("Výsledek:", jobTimeout);
     if (!result.found) {
         HWND failure = findTopWindow(run.process.dwProcessId, "#32770", failureCaption);
         ADD_FAILURE() << "no result box"
@@ -155,15 +155,15 @@ std::string FaultTest::countLine(const std::string& report) const {
 }
 
 void FaultTest::chooseReportIn(const std::string& folder, const std::string& reportName) {
-    clickButton(run, IDC_BTN_BROWSE);
+    click(IDC_BTN_BROWSE);
     HWND saveDialog = waitForSaveDialog(run, boxTimeout);
     ASSERT_NE(saveDialog, nullptr) << "no save dialog";
     // Wine's dialog moves the current directory only when it browses into a
     // folder, not for a full path typed as the file's name.
-    confirmFileName(saveDialog, folder);
+    ASSERT_TRUE(confirmFileName(saveDialog, folder));
     Sleep(500);
     ASSERT_FALSE(waitForSaveDialogGone(saveDialog, 0)) << "the folder was taken for a file";
-    confirmFileName(saveDialog, reportName);
+    ASSERT_TRUE(confirmFileName(saveDialog, reportName));
     ASSERT_TRUE(waitForSaveDialogGone(saveDialog, boxTimeout));
     // The dialog leaves threads of the system's shell behind; only threads
     // started from now on are workers.

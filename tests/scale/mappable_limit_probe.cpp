@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -84,23 +85,32 @@ void probeThisProcess() {
     RemoveDirectoryA(scratch.c_str());
 }
 
+// A message to the program that did not arrive would make a wrong figure:
+// the probe ends instead.
+void mustArrive(bool arrived, const char* what) {
+    if (arrived) return;
+    std::printf("twinprimes.exe: %s did not arrive\n", what);
+    std::exit(1);
+}
+
 // One job of the running program at the limit, stopped at once; the failure
 // box's text, or empty when none came (the view was mapped).
 std::string programJobFailure(const ProgramRun& run, const std::vector<DWORD>& baseline,
                               std::int64_t jobLimit) {
-    pasteText(GetDlgItem(run.dialog, IDC_TXT_LIMIT), std::to_string(jobLimit));
+    mustArrive(pasteText(GetDlgItem(run.dialog, IDC_TXT_LIMIT), std::to_string(jobLimit)),
+               "the limit");
     TitleLog titles;
     // A Start that comes while the last worker is still ending is refused.
     for (DWORD began = GetTickCount(); GetTickCount() - began < dialogTimeout;) {
-        clickButton(run, IDC_BTN_START);
+        mustArrive(clickButton(run, IDC_BTN_START), "Start");
         if (waitForTitle(run, std::string(appTitle) + " - Počítám...", 200, titles)) break;
     }
-    clickButton(run, IDC_BTN_STOP);
+    mustArrive(clickButton(run, IDC_BTN_STOP), "Stop");
     std::string failure;
     for (DWORD began = GetTickCount(); GetTickCount() - began < jobTimeout; Sleep(10)) {
         if (HWND box = findTopWindow(run.process.dwProcessId, "#32770", "Kestrovan")) {
             failure = boxMessage(box);
-            pressOk(box);
+            mustArrive(pressOk(box), "OK");
         }
         if (threadsBeyond(run.process.dwProcessId, baseline).empty()) break;
     }

@@ -56,7 +56,7 @@ protected:
         const std::string stoppedTitle = titleWith(" - Přerušeno (1)");
         setLimit(std::to_string(jobLimit));
         startJob();
-        clickButton(run, IDC_BTN_STOP);
+        EXPECT_TRUE(clickButton(run, IDC_BTN_STOP));
         HWND box = nullptr;
         DWORD start = GetTickCount();
         while (!(box = findTopWindow(run.process.dwProcessId, "#32770", failureCaption)) &&
@@ -65,7 +65,7 @@ protected:
         bool refused = box != nullptr;
         if (refused) {
             EXPECT_EQ(boxMessage(box), viewFailure);
-            pressOk(box);
+            EXPECT_TRUE(pressOk(box));
         }
         EXPECT_TRUE(waitForTitle(run, stoppedTitle, jobTimeout, titles));
         EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
