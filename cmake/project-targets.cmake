@@ -63,10 +63,10 @@ function(twinprimes_test name)
 endfunction()
 
 # A Windows program of the tests that starts the real twinprimes.exe: it is
-# built after the program and learns its path in the build tree, which the
-# driver turns into the path Wine gives it on its Z: drive.
+# built after the program and learns its path in the build tree as it sees
+# it (under Wine on the Z: drive: cmake/test-runner.cmake).
 function(twinprimes_drives_program target)
   add_dependencies(${target} twinprimes)
   target_compile_definitions(${target} PRIVATE
-      "TWINPRIMES_PROGRAM_PATH=\"$<TARGET_FILE:twinprimes>\"")
+      "TWINPRIMES_PROGRAM_PATH=\"${build_tree_drive}$<TARGET_FILE:twinprimes>\"")
 endfunction()

@@ -2,6 +2,8 @@
 # Builds the Windows tree and starts the program under Wine, in the Czech
 # code page.
 # - With a display: opens the program's window; the run ends when it is closed.
+#   It starts in build/run (or $TWINPRIMES_RUN_FOLDER), where it writes
+#   ~data.tmp and the report, so that the checkout stays clean.
 # - Without one: runs the main job headless under Xvfb (Start with the
 #   defaults), prints the result box and the report's line count, saves a
 #   picture of the window as build/run/twinprimes.png, and closes the program.
@@ -23,7 +25,8 @@ echo "run: built $exe"
 
 if [ -n "${DISPLAY:-}" ]; then
     # The program's own window on the user's desktop, in a prefix of its own.
-    cd "${TWINPRIMES_RUN_FOLDER:-$PWD}"
+    folder="${TWINPRIMES_RUN_FOLDER:-$build/run}"
+    mkdir -p "$folder" && cd "$folder"
     TWINPRIMES_PREFIX_NAME=wineprefix-run TWINPRIMES_VIRTUAL_DESKTOP=0 \
         exec "$root/scripts/wine-session.sh" "$build/windows" wine "$exe"
 fi
@@ -32,7 +35,8 @@ fi
 folder="$build/run"
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder"
 "$root/scripts/wine-session.sh" "$build/windows" \
-    wine "$build/windows/tests/e2e/headless_job.exe" twinprimes.bmp |
+    wine "$build/windows/tests/e2e/headless_job.exe" ../windows/app/twinprimes.exe 100000000 \
+        twinprimes.bmp |
     iconv -f CP1250 -t UTF-8 | tr -d '\r'
 convert twinprimes.bmp twinprimes.png && rm -f twinprimes.bmp
 echo "run: picture of the window in $folder/twinprimes.png"

@@ -39,11 +39,12 @@ release_fault_places() {
 release_fault_places
 trap 'release_fault_places || true' EXIT
 
-# Configures and builds one tree; its log is shown only when the build fails.
+# Configures one tree by its preset of CMakePresets.json (in the build folder
+# here) and builds it; its log is shown only when the build fails.
 build_tree() {
-    local tree=$1; shift
+    local tree=$1 preset=$2
     mkdir -p "$build"
-    if ! { cmake -S "$root" -B "$build/$tree" -DTWINPRIMES_WERROR=ON "$@" &&
+    if ! { cmake -S "$root" --preset "$preset" -B "$build/$tree" &&
            cmake --build "$build/$tree" -j "$jobs"; } >"$build/$tree.log" 2>&1; then
         cat "$build/$tree.log"
         echo "test: the $tree tree failed to build" >&2
@@ -52,9 +53,8 @@ build_tree() {
     echo "== $tree tree built"
 }
 
-build_tree native -DCMAKE_BUILD_TYPE=RelWithDebInfo
-build_tree windows -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake"
+build_tree native native
+build_tree windows windows-cross
 
 if [ "$(id -u)" = 0 ]; then
     hand_build_to_tester "$build"

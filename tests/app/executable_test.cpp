@@ -19,9 +19,10 @@
 #include "app/controls.h"
 
 namespace {
-// The program's path as Wine sees it: the Unix path on drive Z:.
+// The program's path as this process sees it, given by the build with its
+// drive (under Wine, the Z: drive) and forward slashes.
 std::string programPath() {
-    std::string path = "Z:" + std::string(TWINPRIMES_EXE);
+    std::string path = TWINPRIMES_EXE;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }

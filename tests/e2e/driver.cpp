@@ -119,8 +119,9 @@ HWND referenceDialog() {
 }  // namespace
 
 std::string programPath() {
-    // Wine maps the build tree's Unix path to the Z: drive.
-    std::string path = "Z:" + std::string(TWINPRIMES_PROGRAM_PATH);
+    // The build gives the path with its drive (under Wine, the Z: drive that
+    // holds the Linux root) and forward slashes.
+    std::string path = TWINPRIMES_PROGRAM_PATH;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }
@@ -151,7 +152,7 @@ std::string pathInFolder(const ProgramRun& run, const std::string& name) {
 }
 
 bool launchProgram(ProgramRun& run, const char* desktop) {
-    std::string path = programPath();
+    std::string path = run.program.empty() ? programPath() : run.program;
     std::string commandLine = "\"" + path + "\"";
     std::string desktopName = desktop ? desktop : "";
     STARTUPINFOA startup{};

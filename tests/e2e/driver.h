@@ -28,12 +28,13 @@ constexpr DWORD messageTimeout = 60000;
 
 // One run of the program: its working folder, its process and its dialog.
 struct ProgramRun {
+    std::string program;            // the program's full path; empty: programPath()
     std::string folder;             // working folder, no trailing backslash
     PROCESS_INFORMATION process{};  // all zero until launched
     HWND dialog = nullptr;          // the main dialog, once it is up
 };
 
-// The program's path as Wine sees it (the build tree on the Z: drive).
+// The build tree's twinprimes.exe, by its path as this process sees it.
 std::string programPath();
 
 // A new empty folder under the temporary folder, unique to this call.

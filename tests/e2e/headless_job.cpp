@@ -1,18 +1,21 @@
-// Runs the program's main job with nobody at the screen, for the run command
-// on a machine without a display: starts twinprimes.exe in the current
-// folder, presses Start with the default limit and report name, waits for the
-// result box, prints its text and the report's line count, saves a picture of
-// the dialog and its box, presses OK and closes the program.
-//   headless_job PICTURE.bmp
+// Runs one job of a twinprimes.exe with nobody at the screen, for the run
+// command on a machine without a display and for the test of the unpacked
+// package: starts the program named in the current folder, types the limit,
+// presses Start with the default report name, waits for the result box,
+// prints its text and the report's line count, saves a picture of the dialog
+// and its box, presses OK and closes the program. The program's path may be
+// relative to the current folder, so that no caller needs to know how the
+// system names its folders (Wine's Z: drive, say).
+//   headless_job PROGRAM LIMIT PICTURE.bmp
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "app/controls.h"
 #include "tests/e2e/driver.h"
 
 namespace {
-constexpr int startButtonId = 107;
 constexpr DWORD mainJobTimeout = 600000;
 
 // The smallest rectangle that holds both windows, with a small margin.
@@ -79,23 +82,27 @@ int fail(ProgramRun& run, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: headless_job PICTURE.bmp\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: headless_job PROGRAM LIMIT PICTURE.bmp\n");
         return 2;
     }
-    char folder[MAX_PATH] = {};
+    char folder[MAX_PATH] = {}, program[MAX_PATH] = {};
     GetCurrentDirectoryA(sizeof folder, folder);
+    GetFullPathNameA(argv[1], sizeof program, program, nullptr);
     ProgramRun run;
+    run.program = program;
     run.folder = folder;
     if (!launchProgram(run) || !waitForDialog(run, dialogTimeout))
         return fail(run, "the dialog did not appear");
 
-    if (!clickButton(run, startButtonId)) return fail(run, "Start could not be clicked");
+    if (!pasteText(GetDlgItem(run.dialog, IDC_TXT_LIMIT), argv[2]))
+        return fail(run, "the limit could not be set");
+    if (!clickButton(run, IDC_BTN_START)) return fail(run, "Start could not be clicked");
     HWND box = waitForBox(run, "Výsledek:", mainJobTimeout);
     if (!box) return fail(run, "no result box");
     std::string result = boxMessage(box);
     Sleep(500);  // let the box and the dialog finish drawing
-    bool saved = saveScreenPicture(unionOfWindows(run.dialog, box), argv[1]);
+    bool saved = saveScreenPicture(unionOfWindows(run.dialog, box), argv[3]);
     if (!pressOk(box) || !waitForBoxToClose(box, boxTimeout))
         return fail(run, "the result box stayed up");
 

@@ -17,9 +17,9 @@ namespace {
 // Zeros for the filler file, written in pieces of this size.
 const std::string fillerPiece(1 << 16, '\0');
 
-// The folder of the places as Wine sees it: the build tree on the Z: drive.
+// The folder of the places as Wine sees it, given by the build on the Z: drive.
 std::string placesFolder() {
-    std::string path = "Z:" + std::string(TWINPRIMES_FAULT_PLACES);
+    std::string path = TWINPRIMES_FAULT_PLACES;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }

@@ -1,0 +1,43 @@
+# Unpacks the package as a user would and runs what is inside:
+#   cmake -D zip=ZIP -D folder=FOLDER -D runner=RUNNER -D headless_job=EXE -P unpack_and_run.cmake
+# FOLDER is made afresh; the ZIP must hold exactly twinprimes.exe, README.txt
+# and LICENSE, the two texts with Windows line ends only; then the unpacked
+# program, started by the headless job in a folder of its own, must find the
+# 8169 twin pairs up to 10^6 and end with exit code 0. RUNNER, its words
+# joined by "|", runs a Windows program (Wine's wrapper; empty on Windows).
+set(expected_files LICENSE README.txt twinprimes.exe)
+
+file(REMOVE_RECURSE "${folder}")
+file(MAKE_DIRECTORY "${folder}/unpacked" "${folder}/job")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${zip}"
+                WORKING_DIRECTORY "${folder}/unpacked" RESULT_VARIABLE unpacked)
+if(NOT unpacked EQUAL 0)
+  message(FATAL_ERROR "${zip} could not be unpacked: ${unpacked}")
+endif()
+
+file(GLOB_RECURSE files LIST_DIRECTORIES true RELATIVE "${folder}/unpacked" "${folder}/unpacked/*")
+list(SORT files)
+if(NOT files STREQUAL expected_files)
+  message(FATAL_ERROR "the ZIP holds \"${files}\", not exactly \"${expected_files}\"")
+endif()
+
+# The texts' bytes as " xx" each (file(READ) as text would drop the CRs).
+foreach(text README.txt LICENSE)
+  file(READ "${folder}/unpacked/${text}" bytes HEX)
+  string(REGEX REPLACE "(..)" " \\1" bytes "${bytes}")
+  string(REPLACE " 0d 0a" "" without_crlf "${bytes}")
+  string(FIND "${without_crlf}" " 0a" bare_line_feed)
+  if(NOT bare_line_feed EQUAL -1 OR bytes STREQUAL without_crlf)
+    message(FATAL_ERROR "${text} is empty or has line ends without a carriage return")
+  endif()
+endforeach()
+
+string(REPLACE "|" ";" runner "${runner}")
+execute_process(COMMAND ${runner} "${headless_job}" ../unpacked/twinprimes.exe 1000000 job.bmp
+                WORKING_DIRECTORY "${folder}/job"
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+message("${output}${errors}")
+if(NOT status EQUAL 0 OR NOT output MATCHES "Out.txt: 8169 lines")
+  message(FATAL_ERROR "the unpacked program did not find the 8169 pairs up to 10^6 "
+          "(headless job: ${status})")
+endif()
