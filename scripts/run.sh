@@ -22,19 +22,23 @@ if ! { cmake -S "$root" -B "$build/windows" -DCMAKE_BUILD_TYPE=Release \
 fi
 exe="$build/windows/app/twinprimes.exe"
 echo "run: built $exe"
+# The run's own Wine prefix, apart from the tests' (which the test command
+# hands to its test account when it runs as root).
+run_wine="$build/run-wine"
+mkdir -p "$run_wine"
 
 if [ -n "${DISPLAY:-}" ]; then
     # The program's own window on the user's desktop, in a prefix of its own.
     folder="${TWINPRIMES_RUN_FOLDER:-$build/run}"
     mkdir -p "$folder" && cd "$folder"
-    TWINPRIMES_PREFIX_NAME=wineprefix-run TWINPRIMES_VIRTUAL_DESKTOP=0 \
-        exec "$root/scripts/wine-session.sh" "$build/windows" wine "$exe"
+    TWINPRIMES_PREFIX_NAME=wineprefix-display TWINPRIMES_VIRTUAL_DESKTOP=0 \
+        exec "$root/scripts/wine-session.sh" "$run_wine" wine "$exe"
 fi
 
 # No display: the main job, headless, in a fresh folder.
 folder="$build/run"
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder"
-"$root/scripts/wine-session.sh" "$build/windows" \
+"$root/scripts/wine-session.sh" "$run_wine" \
     wine "$build/windows/tests/e2e/headless_job.exe" ../windows/app/twinprimes.exe 100000000 \
         twinprimes.bmp |
     iconv -f CP1250 -t UTF-8 | tr -d '\r'

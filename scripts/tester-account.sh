@@ -45,7 +45,13 @@ run_from_reachable_copy() {
 }
 
 # Gives the built trees to the account: the tests write into them, and Wine
-# uses a prefix only when its owner runs it.
+# uses a prefix only when its owner runs it. The run command's own Wine
+# prefix (build/run-wine) stays with whoever runs it.
 hand_build_to_tester() {
-    chown -R "$tester:$tester" "$1"
+    local build=$1 tree
+    chown "$tester:$tester" "$build"
+    for tree in native windows fuzz; do
+        [ -e "$build/$tree" ] && chown -R "$tester:$tester" "$build/$tree"
+    done
+    return 0
 }
