@@ -53,5 +53,9 @@ hand_build_to_tester() {
     for tree in native windows fuzz; do
         [ -e "$build/$tree" ] && chown -R "$tester:$tester" "$build/$tree"
     done
+    # Debian's Wine notes in the prefix which folder of /tmp holds its
+    # server; one that root made there is closed to the account, so the note
+    # goes, and the account's first server makes a folder of its own.
+    rm -f "$build"/windows/wineprefix*/wineserver
     return 0
 }
