@@ -6,14 +6,27 @@
 // end of the block of its last prime.
 #include "engine/sieve_batches.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 // Work of one batch, in marks of the smallest struck primes per byte of
-// bitmap. Measured: one such unit costs about 0.15 s at 10^10 on x86-64 and
-// 0.2 s in the 32-bit build, so a batch stays near 0.3 s at 10^10 and near
-// 0.03 s at 10^9.
-constexpr double batchBudget = 1.5;
+// bitmap. Measured: one such unit costs about 0.08 s at 10^10 on x86-64, so
+// a batch of the smallest budget stays near 0.13 s there. Each batch is one
+// more pass over the bitmap, about a tenth of a batch's time, so a smaller
+// bitmap, whose batches are short anyway, gets fewer and larger ones (about
+// 35 ms at 10^9), but never fewer than four in all from 10^7 on.
+constexpr double smallestBatchBudget = 1.5;
+constexpr double largestBatchBudget = 6.0;
+// The bitmap bytes at which the budget starts to grow above the smallest.
+constexpr double budgetGrowsBelowBytes = 5e8;
+
+// The budget for a bitmap of 30 * lastBlock^2 bytes, the size whose square
+// root ends in lastBlock.
+double batchBudgetFor(std::int64_t lastBlock) {
+    double bytes = 30.0 * static_cast<double>(lastBlock) * static_cast<double>(lastBlock);
+    return std::min(largestBatchBudget, std::max(smallestBatchBudget, budgetGrowsBelowBytes / bytes));
+}
 
 // A visit of a prime to a segment costs about as much as this many marks.
 constexpr double visitCost = 4.0;
@@ -38,6 +51,7 @@ std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& prime
     std::vector<SieveBatch> batches;
     if (lastBlock < 2)
         return batches;
+    const double batchBudget = batchBudgetFor(lastBlock);
     double weight = 0;
     std::size_t batchSegment = primes.empty() ? 0 : segmentBytesFor(primes[0]);
     for (std::size_t i = 0; i + 1 < primes.size(); ++i) {
