@@ -12,14 +12,15 @@
 namespace {
 // Work of one batch, in marks of the smallest struck primes per byte of
 // bitmap. Measured: one such unit costs about 0.08 s at 10^10 on x86-64, so
-// a batch of the smallest budget stays near 0.13 s there. Each batch is one
-// more pass over the bitmap, about a tenth of a batch's time, so a smaller
-// bitmap, whose batches are short anyway, gets fewer and larger ones (about
-// 35 ms at 10^9), but never fewer than four in all from 10^7 on.
-constexpr double smallestBatchBudget = 1.5;
+// a batch of the smallest budget stays near 0.16 s there, below the first
+// batch on fresh pages (about 0.2 s, most of it bringing the pages in).
+// Each batch is one more pass over the bitmap, about a tenth of a batch's
+// time, so a smaller bitmap, whose batches are short anyway, gets fewer and
+// larger ones (about 35 ms at 10^9), yet never fewer than four from 10^7 on.
+constexpr double smallestBatchBudget = 2.0;
 constexpr double largestBatchBudget = 6.0;
 // The bitmap bytes at which the budget starts to grow above the smallest.
-constexpr double budgetGrowsBelowBytes = 5e8;
+constexpr double budgetGrowsBelowBytes = 6.7e8;
 
 // The budget for a bitmap of 30 * lastBlock^2 bytes, the size whose square
 // root ends in lastBlock.
