@@ -25,8 +25,8 @@
 SieveBatchHook afterSieveBatch = nullptr;
 
 namespace {
-// Segments of the presieve: the level-1 data cache of current processors.
-constexpr std::size_t presieveSegmentBytes = 32 * 1024;
+// Segments of the presieve: the small segments, which stay in the level-1 cache.
+constexpr std::size_t presieveSegmentBytes = smallSegmentBytes;
 
 // The first prime that is struck rather than presieved.
 constexpr std::uint32_t firstStruckPrime = 59;
@@ -53,17 +53,32 @@ void presieveBitmap(std::int64_t byteCount) {
     clearPresievedPrimes(bitmapBase);
 }
 
-// Strikes the primes of one batch over the bitmap, segment by segment, from
-// the segment of the smallest square on (the primes are ascending), in
-// segments of the size that suits the batch's smallest prime.
+// Strikes primes [first, end) over the large segment of length bytes from
+// byte firstByte, one small segment after the other.
+void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t firstByte,
+                         std::size_t length) {
+    for (std::size_t offset = 0; offset < length; offset += smallSegmentBytes) {
+        std::int64_t part = firstByte + static_cast<std::int64_t>(offset);
+        std::size_t partLength = std::min(smallSegmentBytes, length - offset);
+        for (SievingPrime* prime = first; prime != end; ++prime)
+            strikeSegment(*prime, bitmapBase + part, part, partLength);
+    }
+}
+
+// Strikes the primes of one batch (ascending) over the bitmap, a large
+// segment at a time from the one that holds the smallest square: first the
+// small primes, in small segments, then the large ones.
 void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount) {
     if (first == end)
         return;
-    const std::int64_t step = static_cast<std::int64_t>(segmentBytesFor(primeOf(*first)));
+    SievingPrime* large = std::find_if(
+        first, end, [](const SievingPrime& prime) { return primeOf(prime) >= largeSegmentFrom; });
+    const std::int64_t step = static_cast<std::int64_t>(largeSegmentBytes);
     std::int64_t start = first->nextByte - first->nextByte % step;
     for (std::int64_t firstByte = start; firstByte < byteCount; firstByte += step) {
         std::size_t length = static_cast<std::size_t>(std::min(step, byteCount - firstByte));
-        for (SievingPrime* prime = first; prime != end; ++prime)
+        strikeSmallSegments(first, large, firstByte, length);
+        for (SievingPrime* prime = large; prime != end; ++prime)
             strikeSegment(*prime, bitmapBase + firstByte, firstByte, length);
     }
 }

@@ -2,8 +2,9 @@
 // p strikes about 8 / p marks per byte, and a mark costs more the larger p
 // is (fewer whole turns of the wheel per segment, a segment in a slower
 // cache); a prime also costs one visit per segment even when it has no
-// multiple there. A batch closes once its weight reaches the budget, at the
-// end of the block of its last prime.
+// multiple there. The work is split into as many equal shares as the
+// budget asks for, and a batch closes once its weight reaches a share, at
+// the end of the block of its last prime.
 #include "engine/sieve_batches.h"
 
 #include <algorithm>
@@ -11,16 +12,16 @@
 
 namespace {
 // Work of one batch, in marks of the smallest struck primes per byte of
-// bitmap. Measured: one such unit costs about 0.08 s at 10^10 on x86-64, so
-// a batch of the smallest budget stays near 0.16 s there, below the first
+// bitmap. Measured: one such unit costs about 0.05 s at 10^10 on x86-64, so
+// a batch of the smallest budget stays near 0.15 s there, below the first
 // batch on fresh pages (about 0.2 s, most of it bringing the pages in).
 // Each batch is one more pass over the bitmap, about a tenth of a batch's
 // time, so a smaller bitmap, whose batches are short anyway, gets fewer and
-// larger ones (about 35 ms at 10^9), yet never fewer than four from 10^7 on.
-constexpr double smallestBatchBudget = 2.0;
-constexpr double largestBatchBudget = 6.0;
+// larger ones (about 20 ms at 10^9), yet never fewer than four from 10^7 on.
+constexpr double smallestBatchBudget = 2.7;
+constexpr double largestBatchBudget = 4.5;
 // The bitmap bytes at which the budget starts to grow above the smallest.
-constexpr double budgetGrowsBelowBytes = 6.7e8;
+constexpr double budgetGrowsBelowBytes = 9e8;
 
 // The budget for a bitmap of 30 * lastBlock^2 bytes, the size whose square
 // root ends in lastBlock.
@@ -34,7 +35,7 @@ constexpr double visitCost = 4.0;
 
 // The cost of a mark of p relative to one of the smallest struck primes.
 double markCost(std::uint32_t p) {
-    return 1 + std::log2(p / 64.0) / 5;
+    return 1 + std::log2(p / 64.0) / 3;
 }
 
 double weightOf(std::uint32_t p) {
@@ -52,16 +53,18 @@ std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& prime
     std::vector<SieveBatch> batches;
     if (lastBlock < 2)
         return batches;
-    const double batchBudget = batchBudgetFor(lastBlock);
+    // As many batches as the budget asks for, each given an equal share of
+    // the work, so that none is left much shorter than the others.
+    double total = 0;
+    for (std::uint32_t p : primes)
+        total += weightOf(p);
+    const double share = total / std::max(1.0, std::ceil(total / batchBudgetFor(lastBlock)));
     double weight = 0;
-    std::size_t batchSegment = primes.empty() ? 0 : segmentBytesFor(primes[0]);
     for (std::size_t i = 0; i + 1 < primes.size(); ++i) {
         weight += weightOf(primes[i]);
-        bool segmentChanges = segmentBytesFor(primes[i + 1]) != batchSegment;
-        if ((weight >= batchBudget || segmentChanges) && blockEndsAfter(primes, i)) {
+        if (weight >= share && blockEndsAfter(primes, i)) {
             batches.push_back(SieveBatch{i + 1, blockOf(primes[i])});
             weight = 0;
-            batchSegment = segmentBytesFor(primes[i + 1]);
         }
     }
     batches.push_back(SieveBatch{primes.size(), lastBlock});

@@ -16,18 +16,24 @@ struct SieveBatch {
     std::int64_t lastBlock;
 };
 
-// Small primes strike many multiples per segment and want the segment in the
-// level-1 cache; larger ones strike few, and a segment of the level-2 cache's
-// size lets them strike whole turns of the wheel instead of a step or two.
+// Segments: small primes strike many multiples per segment and want the
+// segment in the level-1 cache; larger ones strike few, and a segment of the
+// level-2 cache's size lets them strike whole turns of the wheel instead of
+// a step or two. A batch goes over the bitmap a large segment at a time; in
+// each, its small primes strike one small segment after the other, then its
+// large primes strike the large segment whole. The sizes' one home.
+constexpr std::size_t smallSegmentBytes = 32 * 1024;
+constexpr std::size_t largeSegmentBytes = 256 * 1024;
 constexpr std::uint32_t largeSegmentFrom = 2048;
-inline std::size_t segmentBytesFor(std::uint32_t p) { return p < largeSegmentFrom ? 32 * 1024 : 256 * 1024; }
+inline std::size_t segmentBytesFor(std::uint32_t p) {
+    return p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
+}
 
 // The block that holds n: the same as its byte of the bitmap.
 inline std::int64_t blockOf(std::uint32_t n) { return (static_cast<std::int64_t>(n) + 1) / 30; }
 
 // Batches for the ascending primes, all of them in blocks from 2 up to
 // lastBlock; the last batch ends at lastBlock even when primes run out
-// before it. A batch is struck in the segments of its first prime's size.
-// Empty when lastBlock is below 2.
+// before it. Empty when lastBlock is below 2.
 std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& primes,
                                          std::int64_t lastBlock);
