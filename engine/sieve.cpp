@@ -66,14 +66,13 @@ void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t fi
 }
 
 // Strikes the primes of one batch (ascending) over the bitmap, a large
-// segment at a time from the one that holds the smallest square: first the
-// small primes, in small segments, then the large ones.
-void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount) {
+// segment of step bytes at a time from the one that holds the smallest
+// square: first the small primes, in small segments, then the large ones.
+void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount, std::int64_t step) {
     if (first == end)
         return;
     SievingPrime* large = std::find_if(
         first, end, [](const SievingPrime& prime) { return primeOf(prime) >= largeSegmentFrom; });
-    const std::int64_t step = static_cast<std::int64_t>(largeSegmentBytes);
     std::int64_t start = first->nextByte - first->nextByte % step;
     for (std::int64_t firstByte = start; firstByte < byteCount; firstByte += step) {
         std::size_t length = static_cast<std::size_t>(std::min(step, byteCount - firstByte));
@@ -110,9 +109,10 @@ bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
     std::vector<std::uint32_t> primes =
         primesBetween(firstStruckPrime, static_cast<std::uint32_t>(std::max<std::int64_t>(root, 1)));
     std::vector<SievingPrime> states = sievingPrimesAtSquares(primes);
+    const std::int64_t largeSegment = static_cast<std::int64_t>(largeSegmentBytesFor(lastBlock));
     std::size_t done = 0;
     for (const SieveBatch& batch : planSieveBatches(primes, lastBlock)) {
-        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount);
+        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount, largeSegment);
         trimAboveLimit(bound, byteCount);
         done = batch.primeEnd;
         if (batchEndsInHalt(batch.lastBlock))

@@ -38,8 +38,9 @@ double markCost(std::uint32_t p) {
     return 1 + std::log2(p / 64.0) / 3;
 }
 
-double weightOf(std::uint32_t p) {
-    return 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytesFor(p));
+double weightOf(std::uint32_t p, std::size_t largeSegmentBytes) {
+    std::size_t segmentBytes = p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
+    return 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytes);
 }
 
 // Whether a batch may close after primes[i]: its block is complete there.
@@ -48,6 +49,13 @@ bool blockEndsAfter(const std::vector<std::uint32_t>& primes, std::size_t i) {
 }
 }  // namespace
 
+std::size_t largeSegmentBytesFor(std::int64_t lastBlock) {
+    std::size_t bytes = smallestLargeSegmentBytes;
+    while (bytes < largestLargeSegmentBytes && static_cast<std::int64_t>(bytes) < 4 * 30 * lastBlock)
+        bytes *= 2;
+    return bytes;
+}
+
 std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& primes,
                                          std::int64_t lastBlock) {
     std::vector<SieveBatch> batches;
@@ -55,13 +63,14 @@ std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& prime
         return batches;
     // As many batches as the budget asks for, each given an equal share of
     // the work, so that none is left much shorter than the others.
+    const std::size_t largeSegmentBytes = largeSegmentBytesFor(lastBlock);
     double total = 0;
     for (std::uint32_t p : primes)
-        total += weightOf(p);
+        total += weightOf(p, largeSegmentBytes);
     const double share = total / std::max(1.0, std::ceil(total / batchBudgetFor(lastBlock)));
     double weight = 0;
     for (std::size_t i = 0; i + 1 < primes.size(); ++i) {
-        weight += weightOf(primes[i]);
+        weight += weightOf(primes[i], largeSegmentBytes);
         if (weight >= share && blockEndsAfter(primes, i)) {
             batches.push_back(SieveBatch{i + 1, blockOf(primes[i])});
             weight = 0;
