@@ -60,15 +60,22 @@ std::int64_t smallerMemberAt(std::int64_t first, int bit) {
 // Writes the pairs of the free twin places of a word of bytes from first on;
 // true when halted. After a halt is seen, the rest of that byte's pairs are
 // still written and pairCursor is left at the byte's block base.
-bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& count) {
+// After a halt seen at the pair of bit, whose places were left in places:
+// the rest of that byte's pairs, and pairCursor at the byte's block base.
+void finishByteAfterHalt(std::int64_t first, std::uint64_t places, int bit, std::int64_t& count) {
+    std::uint64_t restOfByte = places & (std::uint64_t{0xFF} << (bit & ~7)) & (places - 1);
+    for (; restOfByte != 0; restOfByte &= restOfByte - 1)
+        reportPair(smallerMemberAt(first, __builtin_ctzll(restOfByte)), count);
+    pairCursor.store(30 * (first + bit / 8), std::memory_order_relaxed);
+}
+
+// Short, with the halt's rare work apart, so that it is inlined in the scan.
+inline bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& count) {
     for (; places != 0; places &= places - 1) {
         int bit = __builtin_ctzll(places);
         reportPair(smallerMemberAt(first, bit), count);
         if (haltRequested()) {
-            std::uint64_t restOfByte = places & (std::uint64_t{0xFF} << (bit & ~7)) & (places - 1);
-            for (; restOfByte != 0; restOfByte &= restOfByte - 1)
-                reportPair(smallerMemberAt(first, __builtin_ctzll(restOfByte)), count);
-            pairCursor.store(30 * (first + bit / 8), std::memory_order_relaxed);
+            finishByteAfterHalt(first, places, bit, count);
             return true;
         }
     }
