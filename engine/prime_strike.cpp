@@ -4,6 +4,8 @@
 // and the bits of the multiples, computed from the wheel at compile time.
 #include "engine/prime_strike.h"
 
+#include <algorithm>
+
 #include "engine/wheel_layout.h"
 
 namespace {
@@ -161,4 +163,18 @@ void strikeSegment(SievingPrime& prime, std::uint8_t* segment, std::int64_t firs
     std::size_t index = static_cast<std::size_t>(prime.nextByte - firstByte);
     index = strikeByResidue[prime.residueIndex](segment, index, length, prime);
     prime.nextByte = firstByte + static_cast<std::int64_t>(index);
+}
+
+void orderByWheelPlace(SievingPrime* first, SievingPrime* end, std::vector<SievingPrime>& scratch) {
+    // A counting sort by the 64 places, residue index first.
+    auto place = [](const SievingPrime& prime) { return 8u * prime.residueIndex + prime.wheelIndex; };
+    std::size_t starts[65] = {};
+    for (const SievingPrime* prime = first; prime != end; ++prime)
+        ++starts[place(*prime) + 1];
+    for (int k = 1; k < 65; ++k)
+        starts[k] += starts[k - 1];
+    scratch.resize(static_cast<std::size_t>(end - first));
+    for (const SievingPrime* prime = first; prime != end; ++prime)
+        scratch[starts[place(*prime)]++] = *prime;
+    std::copy(scratch.begin(), scratch.end(), first);
 }

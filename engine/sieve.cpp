@@ -67,8 +67,11 @@ void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t fi
 
 // Strikes the primes of one batch (ascending) over the bitmap, a large
 // segment of step bytes at a time from the one that holds the smallest
-// square: first the small primes, in small segments, then the large ones.
-void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount, std::int64_t step) {
+// square: first the small primes, in small segments, then the large ones,
+// which are then put in the order of their places in the wheel for the next
+// segment (the batch's order of striking changes no bit).
+void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount, std::int64_t step,
+                 std::vector<SievingPrime>& scratch) {
     if (first == end)
         return;
     SievingPrime* large = std::find_if(
@@ -79,6 +82,7 @@ void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount,
         strikeSmallSegments(first, large, firstByte, length);
         for (SievingPrime* prime = large; prime != end; ++prime)
             strikeSegment(*prime, bitmapBase + firstByte, firstByte, length);
+        orderByWheelPlace(large, end, scratch);
     }
 }
 
@@ -110,9 +114,10 @@ bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
         primesBetween(firstStruckPrime, static_cast<std::uint32_t>(std::max<std::int64_t>(root, 1)));
     std::vector<SievingPrime> states = sievingPrimesAtSquares(primes);
     const std::int64_t largeSegment = static_cast<std::int64_t>(largeSegmentBytesFor(lastBlock));
+    std::vector<SievingPrime> scratch;
     std::size_t done = 0;
     for (const SieveBatch& batch : planSieveBatches(primes, lastBlock)) {
-        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount, largeSegment);
+        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount, largeSegment, scratch);
         trimAboveLimit(bound, byteCount);
         done = batch.primeEnd;
         if (batchEndsInHalt(batch.lastBlock))
