@@ -81,7 +81,7 @@ std::size_t strikeAroundTheWheel(std::uint8_t* segment, std::size_t index, std::
     const std::size_t o7 = turnOffset<R>(q, 7);
     const std::size_t turnsEnd = end > o7 ? end - o7 : 0;
     // Deliberate hot loop: a jump into the wheel, then round it; the steps
-    // are written out, so every distance and bit is a constant of R.
+    // are unrolled, so that every distance and bit is a constant of R.
     switch (prime.wheelIndex) {
         default:
             for (;;) {
