@@ -13,6 +13,7 @@ namespace {
 // The plain number text of an integer has all its digits below this bound.
 constexpr std::int64_t plainIntegerLimit = 1000000000000000;  // 10^15
 constexpr std::uint64_t eightDigitLimit = 100000000;          // 10^8
+constexpr std::int64_t cachedLowLimit = 10000;                // 10^4: the digits worked out per line
 
 // "00" to "99", two characters each.
 constexpr char digitPairs[] =
@@ -75,5 +76,63 @@ std::size_t formatPairLine(std::int64_t smaller, char* line) {
     char* end = writeNumber(smaller, line);
     *end++ = ' ';
     end = writeNumber(smaller + 2, end);
+    return static_cast<std::size_t>(end - line);
+}
+
+namespace {
+// A line's first number has at most 15 characters and its blank one more; the
+// second number's whole copy of the kept digits must still fit after them.
+static_assert(pairLineCapacity >= 16 + sizeof PairTextCache::high, "the line must hold the copies");
+
+// Refills cache for n, with 10^4 <= n < 10^15, so that n - base < 10^4.
+void refillCache(PairTextCache& cache, std::int64_t n) {
+    cache.base = n - n % cachedLowLimit;
+    char* end = writeDigits(static_cast<std::uint64_t>(n / cachedLowLimit), cache.high);
+    cache.highLength = static_cast<std::size_t>(end - cache.high);
+}
+
+// n's digits: the kept ones, then the last four; the general path below 10^4
+// (no leading zeros to keep) and from 10^15 on.
+char* writeNumber(PairTextCache& cache, std::int64_t n, char* out) {
+    if (n < cachedLowLimit || n >= plainIntegerLimit)
+        return writeNumber(n, out);
+    if (n < cache.base || n - cache.base >= cachedLowLimit)
+        refillCache(cache, n);
+    std::memcpy(out, cache.high, sizeof cache.high);  // the whole array: one fixed-size copy
+    out += cache.highLength;
+    std::uint32_t low = static_cast<std::uint32_t>(n - cache.base);
+    writeTwoDigits(out, low / 100);
+    writeTwoDigits(out + 2, low % 100);
+    return out + 4;
+}
+
+// Whether both numbers of the pair lie in the cache's range (a base of 0 is none).
+bool pairInCache(const PairTextCache& cache, std::int64_t smaller) {
+    return smaller >= cachedLowLimit && smaller < plainIntegerLimit &&
+           smaller - cache.base >= 0 && smaller - cache.base < cachedLowLimit - 2;
+}
+
+// Deliberate hot path: the kept digits twice, each followed by four worked-out ones.
+std::size_t writeCachedPair(const PairTextCache& cache, std::int64_t smaller, char* line) {
+    const std::size_t length = cache.highLength;
+    std::uint32_t low = static_cast<std::uint32_t>(smaller - cache.base);
+    std::memcpy(line, cache.high, sizeof cache.high);
+    writeTwoDigits(line + length, low / 100);
+    writeTwoDigits(line + length + 2, low % 100);
+    char* second = line + length + 5;
+    second[-1] = ' ';
+    std::memcpy(second, cache.high, sizeof cache.high);
+    writeTwoDigits(second + length, (low + 2) / 100);
+    writeTwoDigits(second + length + 2, (low + 2) % 100);
+    return 2 * length + 9;
+}
+}  // namespace
+
+std::size_t formatPairLine(PairTextCache& cache, std::int64_t smaller, char* line) {
+    if (pairInCache(cache, smaller))
+        return writeCachedPair(cache, smaller, line);
+    char* end = writeNumber(cache, smaller, line);
+    *end++ = ' ';
+    end = writeNumber(cache, smaller + 2, end);
     return static_cast<std::size_t>(end - line);
 }

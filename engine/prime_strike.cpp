@@ -4,6 +4,8 @@
 // and the bits of the multiples, computed from the wheel at compile time.
 #include "engine/prime_strike.h"
 
+#include <algorithm>
+
 #include "engine/wheel_layout.h"
 
 namespace {
@@ -50,54 +52,97 @@ constexpr std::size_t turnOffset(std::size_t quotient, int k) {
     return quotient * static_cast<std::size_t>(gaps) + strikeTables.carrySince1[R][k];
 }
 
-// Whole turns of the wheel from a multiple with m = 1 (mod 30), while the
-// turn's last mark still lies before end; returns where the next turn starts.
-template <int R>
-std::size_t strikeWholeTurns(std::uint8_t* segment, std::size_t index, std::size_t end,
-                             std::size_t prime, std::size_t quotient) {
-    constexpr const std::uint8_t* bit = strikeTables.bit[R];
-    const std::size_t o1 = turnOffset<R>(quotient, 1), o2 = turnOffset<R>(quotient, 2);
-    const std::size_t o3 = turnOffset<R>(quotient, 3), o4 = turnOffset<R>(quotient, 4);
-    const std::size_t o5 = turnOffset<R>(quotient, 5), o6 = turnOffset<R>(quotient, 6);
-    const std::size_t o7 = turnOffset<R>(quotient, 7);
-    if (end <= o7)
-        return index;
-    // Deliberate hot loop: eight marks with constant bits at fixed distances,
-    // no table look-up and one bound test per turn.
-    for (const std::size_t stop = end - o7; index < stop; index += prime) {
-        segment[index] |= bit[0];
-        segment[index + o1] |= bit[1];
-        segment[index + o2] |= bit[2];
-        segment[index + o3] |= bit[3];
-        segment[index + o4] |= bit[4];
-        segment[index + o5] |= bit[5];
-        segment[index + o6] |= bit[6];
-        segment[index + o7] |= bit[7];
-    }
-    return index;
+// The distance from the multiple of wheel index W to the next one.
+template <int R, int W>
+constexpr std::size_t stepOf(std::size_t quotient) {
+    return quotient * static_cast<std::size_t>(wheelGaps[W]) + strikeTables.carry[R][W];
 }
 
-using WholeTurns = std::size_t (*)(std::uint8_t*, std::size_t, std::size_t, std::size_t, std::size_t);
-constexpr WholeTurns wholeTurnsByResidue[8] = {
-    strikeWholeTurns<0>, strikeWholeTurns<1>, strikeWholeTurns<2>, strikeWholeTurns<3>,
-    strikeWholeTurns<4>, strikeWholeTurns<5>, strikeWholeTurns<6>, strikeWholeTurns<7>,
-};
-
-// Marks one multiple at a time while index < end, stopping early when the
-// wheel comes back to m = 1 (mod 30) if toTurnStart is set.
-std::size_t strikeSteps(std::uint8_t* segment, std::size_t index, std::size_t end,
-                        SievingPrime& prime, bool toTurnStart) {
-    const std::uint8_t* bit = strikeTables.bit[prime.residueIndex];
-    const std::uint8_t* carry = strikeTables.carry[prime.residueIndex];
-    unsigned wheel = prime.wheelIndex;
-    while (index < end && !(toTurnStart && wheel == 0)) {
-        segment[index] |= bit[wheel];
-        index += std::size_t{prime.quotient} * static_cast<unsigned>(wheelGaps[wheel]) + carry[wheel];
-        wheel = (wheel + 1) & 7;
-    }
+// Leaves the prime at wheel index wheel; returns index.
+std::size_t leaveAt(SievingPrime& prime, int wheel, std::size_t index) {
     prime.wheelIndex = static_cast<std::uint8_t>(wheel);
     return index;
 }
+
+// Marks the prime's multiples from index while they lie before end, and
+// leaves the prime at the wheel index of the first one beyond; returns its
+// index. The wheel is entered once, at the prime's wheel index; single steps
+// with a bound test each lead round to m = 1 (mod 30), where whole turns
+// (eight marks with constant bits at fixed distances, one bound test per
+// turn) run while they fit, and single steps finish the segment.
+template <int R>
+std::size_t strikeAroundTheWheel(std::uint8_t* segment, std::size_t index, std::size_t end,
+                                 SievingPrime& prime) {
+    constexpr const std::uint8_t* bit = strikeTables.bit[R];
+    const std::size_t q = prime.quotient;
+    const std::size_t turn = 30 * q + static_cast<std::size_t>(wheelResidues[R]);
+    const std::size_t o1 = turnOffset<R>(q, 1), o2 = turnOffset<R>(q, 2), o3 = turnOffset<R>(q, 3);
+    const std::size_t o4 = turnOffset<R>(q, 4), o5 = turnOffset<R>(q, 5), o6 = turnOffset<R>(q, 6);
+    const std::size_t o7 = turnOffset<R>(q, 7);
+    const std::size_t turnsEnd = end > o7 ? end - o7 : 0;
+    // Deliberate hot loop: a jump into the wheel, then round it; the steps
+    // are unrolled, so that every distance and bit is a constant of R.
+    switch (prime.wheelIndex) {
+        default:
+            for (;;) {
+                case 0:
+                    for (; index < turnsEnd; index += turn) {
+                        segment[index] |= bit[0];
+                        segment[index + o1] |= bit[1];
+                        segment[index + o2] |= bit[2];
+                        segment[index + o3] |= bit[3];
+                        segment[index + o4] |= bit[4];
+                        segment[index + o5] |= bit[5];
+                        segment[index + o6] |= bit[6];
+                        segment[index + o7] |= bit[7];
+                    }
+                    if (index >= end) return leaveAt(prime, 0, index);
+                    segment[index] |= bit[0];
+                    index += stepOf<R, 0>(q);
+                    [[fallthrough]];
+                case 1:
+                    if (index >= end) return leaveAt(prime, 1, index);
+                    segment[index] |= bit[1];
+                    index += stepOf<R, 1>(q);
+                    [[fallthrough]];
+                case 2:
+                    if (index >= end) return leaveAt(prime, 2, index);
+                    segment[index] |= bit[2];
+                    index += stepOf<R, 2>(q);
+                    [[fallthrough]];
+                case 3:
+                    if (index >= end) return leaveAt(prime, 3, index);
+                    segment[index] |= bit[3];
+                    index += stepOf<R, 3>(q);
+                    [[fallthrough]];
+                case 4:
+                    if (index >= end) return leaveAt(prime, 4, index);
+                    segment[index] |= bit[4];
+                    index += stepOf<R, 4>(q);
+                    [[fallthrough]];
+                case 5:
+                    if (index >= end) return leaveAt(prime, 5, index);
+                    segment[index] |= bit[5];
+                    index += stepOf<R, 5>(q);
+                    [[fallthrough]];
+                case 6:
+                    if (index >= end) return leaveAt(prime, 6, index);
+                    segment[index] |= bit[6];
+                    index += stepOf<R, 6>(q);
+                    [[fallthrough]];
+                case 7:
+                    if (index >= end) return leaveAt(prime, 7, index);
+                    segment[index] |= bit[7];
+                    index += stepOf<R, 7>(q);
+            }
+    }
+}
+
+using StrikeAround = std::size_t (*)(std::uint8_t*, std::size_t, std::size_t, SievingPrime&);
+constexpr StrikeAround strikeByResidue[8] = {
+    strikeAroundTheWheel<0>, strikeAroundTheWheel<1>, strikeAroundTheWheel<2>, strikeAroundTheWheel<3>,
+    strikeAroundTheWheel<4>, strikeAroundTheWheel<5>, strikeAroundTheWheel<6>, strikeAroundTheWheel<7>,
+};
 }  // namespace
 
 SievingPrime sievingPrimeAtSquare(std::uint32_t p) {
@@ -116,11 +161,20 @@ void strikeSegment(SievingPrime& prime, std::uint8_t* segment, std::int64_t firs
     if (prime.nextByte - firstByte >= static_cast<std::int64_t>(length))
         return;  // its next multiple lies beyond this segment
     std::size_t index = static_cast<std::size_t>(prime.nextByte - firstByte);
-    index = strikeSteps(segment, index, length, prime, true);
-    if (index < length) {
-        index = wholeTurnsByResidue[prime.residueIndex](segment, index, length, primeOf(prime),
-                                                        prime.quotient);
-        index = strikeSteps(segment, index, length, prime, false);
-    }
+    index = strikeByResidue[prime.residueIndex](segment, index, length, prime);
     prime.nextByte = firstByte + static_cast<std::int64_t>(index);
+}
+
+void orderByWheelPlace(SievingPrime* first, SievingPrime* end, std::vector<SievingPrime>& scratch) {
+    // A counting sort by the 64 places, residue index first.
+    auto place = [](const SievingPrime& prime) { return 8u * prime.residueIndex + prime.wheelIndex; };
+    std::size_t starts[65] = {};
+    for (const SievingPrime* prime = first; prime != end; ++prime)
+        ++starts[place(*prime) + 1];
+    for (int k = 1; k < 65; ++k)
+        starts[k] += starts[k - 1];
+    scratch.resize(static_cast<std::size_t>(end - first));
+    for (const SievingPrime* prime = first; prime != end; ++prime)
+        scratch[starts[place(*prime)]++] = *prime;
+    std::copy(scratch.begin(), scratch.end(), first);
 }

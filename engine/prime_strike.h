@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // One sieving prime and where it stands in the bitmap between two segments.
 struct SievingPrime {
@@ -26,3 +27,10 @@ std::uint32_t primeOf(const SievingPrime& prime);
 // prime at its first multiple beyond the segment.
 void strikeSegment(SievingPrime& prime, std::uint8_t* segment, std::int64_t firstByte,
                    std::size_t length);
+
+// Puts the primes in the order of their residue and wheel index, through
+// scratch: the next segment then strikes runs of primes that enter the wheel
+// at the same place through the same code, a jump the processor foresees,
+// where in the order of the primes it mostly misses (a few percent of the
+// sieve's time, from the primes with only a few turns per segment).
+void orderByWheelPlace(SievingPrime* first, SievingPrime* end, std::vector<SievingPrime>& scratch);

@@ -26,6 +26,9 @@
 SieveBatchHook afterSieveBatch = nullptr;
 
 namespace {
+// Segments of the presieve: the small segments, which stay in the level-1 cache.
+constexpr std::size_t presieveSegmentBytes = smallSegmentBytes;
+
 // The first prime that is struck rather than presieved.
 constexpr std::uint32_t firstStruckPrime = 59;
 
@@ -51,18 +54,36 @@ void presieveBitmap(std::int64_t byteCount) {
     clearPresievedPrimes(bitmapBase);
 }
 
-// Strikes the primes of one batch over the bitmap, segment by segment, from
-// the segment of the smallest square on (the primes are ascending), in
-// segments of the size that suits the batch's smallest prime.
-void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount) {
+// Strikes primes [first, end) over the large segment of length bytes from
+// byte firstByte, one small segment after the other.
+void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t firstByte,
+                         std::size_t length) {
+    for (std::size_t offset = 0; offset < length; offset += smallSegmentBytes) {
+        std::int64_t part = firstByte + static_cast<std::int64_t>(offset);
+        std::size_t partLength = std::min(smallSegmentBytes, length - offset);
+        for (SievingPrime* prime = first; prime != end; ++prime)
+            strikeSegment(*prime, bitmapBase + part, part, partLength);
+    }
+}
+
+// Strikes the primes of one batch (ascending) over the bitmap, a large
+// segment of step bytes at a time from the one that holds the smallest
+// square: first the small primes, in small segments, then the large ones,
+// which are then put in the order of their places in the wheel for the next
+// segment (the batch's order of striking changes no bit).
+void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount, std::int64_t step,
+                 std::vector<SievingPrime>& scratch) {
     if (first == end)
         return;
-    const std::int64_t step = static_cast<std::int64_t>(segmentBytesFor(primeOf(*first)));
+    SievingPrime* large = std::find_if(
+        first, end, [](const SievingPrime& prime) { return primeOf(prime) >= largeSegmentFrom; });
     std::int64_t start = first->nextByte - first->nextByte % step;
     for (std::int64_t firstByte = start; firstByte < byteCount; firstByte += step) {
         std::size_t length = static_cast<std::size_t>(std::min(step, byteCount - firstByte));
-        for (SievingPrime* prime = first; prime != end; ++prime)
+        strikeSmallSegments(first, large, firstByte, length);
+        for (SievingPrime* prime = large; prime != end; ++prime)
             strikeSegment(*prime, bitmapBase + firstByte, firstByte, length);
+        orderByWheelPlace(large, end, scratch);
     }
 }
 
@@ -93,9 +114,11 @@ bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
     std::vector<std::uint32_t> primes =
         primesBetween(firstStruckPrime, static_cast<std::uint32_t>(std::max<std::int64_t>(root, 1)));
     std::vector<SievingPrime> states = sievingPrimesAtSquares(primes);
+    const std::int64_t largeSegment = static_cast<std::int64_t>(largeSegmentBytesFor(lastBlock));
+    std::vector<SievingPrime> scratch;
     std::size_t done = 0;
     for (const SieveBatch& batch : planSieveBatches(primes, lastBlock)) {
-        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount);
+        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount, largeSegment, scratch);
         trimAboveLimit(bound, byteCount);
         done = batch.primeEnd;
         if (batchEndsInHalt(batch.lastBlock))

@@ -2,31 +2,47 @@
 // p strikes about 8 / p marks per byte, and a mark costs more the larger p
 // is (fewer whole turns of the wheel per segment, a segment in a slower
 // cache); a prime also costs one visit per segment even when it has no
-// multiple there. A batch closes once its weight reaches the budget, at the
-// end of the block of its last prime.
+// multiple there. The work is split into as many equal shares as the
+// budget asks for, and a batch closes once its weight reaches a share, at
+// the end of the block of its last prime.
 #include "engine/sieve_batches.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/wheel_layout.h"
 
 namespace {
 // Work of one batch, in marks of the smallest struck primes per byte of
-// bitmap. Measured: one such unit costs about 0.15 s at 10^10 on x86-64 and
-// 0.2 s in the 32-bit build, so a batch stays near 0.3 s at 10^10 and near
-// 0.03 s at 10^9.
-constexpr double batchBudget = 1.5;
+// bitmap. Measured: one such unit costs about 0.05 s at 10^10 on x86-64, so
+// a batch of the smallest budget stays near 0.15 s there, below the first
+// batch on fresh pages (about 0.2 s, most of it bringing the pages in).
+// Each batch is one more pass over the bitmap, about a tenth of a batch's
+// time, so a smaller bitmap, whose batches are short anyway, gets fewer and
+// larger ones (about 20 ms at 10^9), yet never fewer than four from 10^7 on.
+constexpr double smallestBatchBudget = 2.7;
+constexpr double largestBatchBudget = 4.5;
+// The bitmap bytes at which the budget starts to grow above the smallest.
+constexpr double budgetGrowsBelowBytes = 9e8;
+
+// The budget for a bitmap of 30 * lastBlock^2 bytes, the size whose square
+// root ends in lastBlock.
+double batchBudgetFor(std::int64_t lastBlock) {
+    double bytes = 30.0 * static_cast<double>(lastBlock) * static_cast<double>(lastBlock);
+    return std::min(largestBatchBudget, std::max(smallestBatchBudget, budgetGrowsBelowBytes / bytes));
+}
 
 // A visit of a prime to a segment costs about as much as this many marks.
 constexpr double visitCost = 4.0;
 
 // The cost of a mark of p relative to one of the smallest struck primes.
 double markCost(std::uint32_t p) {
-    return 1 + std::log2(p / 64.0) / 5;
+    return 1 + std::log2(p / 64.0) / 3;
 }
 
-double weightOf(std::uint32_t p) {
-    return 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytesFor(p));
+double weightOf(std::uint32_t p, std::size_t largeSegmentBytes) {
+    std::size_t segmentBytes = p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
+    return 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytes);
 }
 
 // Whether a batch may close after primes[i]: its block is complete there.
@@ -35,20 +51,31 @@ bool blockEndsAfter(const std::vector<std::uint32_t>& primes, std::size_t i) {
 }
 }  // namespace
 
+std::size_t largeSegmentBytesFor(std::int64_t lastBlock) {
+    std::size_t bytes = smallestLargeSegmentBytes;
+    while (bytes < largestLargeSegmentBytes && static_cast<std::int64_t>(bytes) < 4 * 30 * lastBlock)
+        bytes *= 2;
+    return bytes;
+}
+
 std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& primes,
                                          std::int64_t lastBlock) {
     std::vector<SieveBatch> batches;
     if (lastBlock < 2)
         return batches;
+    // As many batches as the budget asks for, each given an equal share of
+    // the work, so that none is left much shorter than the others.
+    const std::size_t largeSegmentBytes = largeSegmentBytesFor(lastBlock);
+    double total = 0;
+    for (std::uint32_t p : primes)
+        total += weightOf(p, largeSegmentBytes);
+    const double share = total / std::max(1.0, std::ceil(total / batchBudgetFor(lastBlock)));
     double weight = 0;
-    std::size_t batchSegment = primes.empty() ? 0 : segmentBytesFor(primes[0]);
     for (std::size_t i = 0; i + 1 < primes.size(); ++i) {
-        weight += weightOf(primes[i]);
-        bool segmentChanges = segmentBytesFor(primes[i + 1]) != batchSegment;
-        if ((weight >= batchBudget || segmentChanges) && blockEndsAfter(primes, i)) {
+        weight += weightOf(primes[i], largeSegmentBytes);
+        if (weight >= share && blockEndsAfter(primes, i)) {
             batches.push_back(SieveBatch{i + 1, wheelByteOf(primes[i])});
             weight = 0;
-            batchSegment = segmentBytesFor(primes[i + 1]);
         }
     }
     batches.push_back(SieveBatch{primes.size(), lastBlock});

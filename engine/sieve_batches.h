@@ -16,22 +16,27 @@ struct SieveBatch {
     std::int64_t lastBlock;
 };
 
-// The sieve's segments: the level-1 data cache of current processors (also
-// the presieve's segments), and the level-2 cache's size.
+// Segments: small primes strike many multiples per segment and want the
+// segment in the level-1 cache; larger ones strike few, and a segment in the
+// level-2 cache lets them strike whole turns of the wheel instead of a step
+// or two. A batch goes over the bitmap a large segment at a time; in each,
+// its small primes strike one small segment after the other, then its large
+// primes strike the large segment whole. The sizes' one home.
 constexpr std::size_t smallSegmentBytes = 32 * 1024;
-constexpr std::size_t largeSegmentBytes = 256 * 1024;
-
-// Small primes strike many multiples per segment and want the segment in the
-// level-1 cache; larger ones strike few, and a segment of the level-2 cache's
-// size lets them strike whole turns of the wheel instead of a step or two.
 constexpr std::uint32_t largeSegmentFrom = 2048;
-inline std::size_t segmentBytesFor(std::uint32_t p) {
-    return p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
-}
+// The large segment grows with the limit, since a larger one lets the
+// largest primes strike more turns per visit but leaves the level-2 cache
+// busier: about four times the square root of the limit, a power of two
+// from 64 KiB up to 256 KiB, which most level-2 caches hold.
+constexpr std::size_t smallestLargeSegmentBytes = 64 * 1024;
+constexpr std::size_t largestLargeSegmentBytes = 256 * 1024;
+
+// The large segment of a sieve whose last block is lastBlock (the square
+// root of its limit is about 30 * lastBlock).
+std::size_t largeSegmentBytesFor(std::int64_t lastBlock);
 
 // Batches for the ascending primes, all of them in blocks from 2 up to
 // lastBlock; the last batch ends at lastBlock even when primes run out
-// before it. A batch is struck in the segments of its first prime's size.
-// Empty when lastBlock is below 2.
+// before it. Empty when lastBlock is below 2.
 std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& primes,
                                          std::int64_t lastBlock);

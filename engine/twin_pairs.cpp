@@ -34,9 +34,12 @@ constexpr std::uint64_t twinLowBits = 0x5454545454545454;
 // The smaller member of each twin place, relative to 30k, by its low bit.
 constexpr int twinOffset[8] = {0, 0, -1, 0, 11, 0, 17, 0};
 
+// The digits the lines share, kept from one line to the next; the worker's alone.
+PairTextCache lineText;
+
 void reportPair(std::int64_t smaller, std::int64_t& count) {
     char line[pairLineCapacity];
-    reportLine(line, formatPairLine(smaller, line));
+    reportLine(line, formatPairLine(lineText, smaller, line));
     pairCount.store(++count, std::memory_order_relaxed);
 }
 
@@ -58,15 +61,22 @@ std::int64_t smallerMemberAt(std::int64_t first, int bit) {
 // Writes the pairs of the free twin places of a word of bytes from first on;
 // true when halted. After a halt is seen, the rest of that byte's pairs are
 // still written and pairCursor is left at the byte's block base.
-bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& count) {
+// After a halt seen at the pair of bit, whose places were left in places:
+// the rest of that byte's pairs, and pairCursor at the byte's block base.
+void finishByteAfterHalt(std::int64_t first, std::uint64_t places, int bit, std::int64_t& count) {
+    std::uint64_t restOfByte = places & (std::uint64_t{0xFF} << (bit & ~7)) & (places - 1);
+    for (; restOfByte != 0; restOfByte &= restOfByte - 1)
+        reportPair(smallerMemberAt(first, __builtin_ctzll(restOfByte)), count);
+    pairCursor.store(30 * (first + bit / 8), std::memory_order_relaxed);
+}
+
+// Short, with the halt's rare work apart, so that it is inlined in the scan.
+inline bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& count) {
     for (; places != 0; places &= places - 1) {
         int bit = __builtin_ctzll(places);
         reportPair(smallerMemberAt(first, bit), count);
         if (haltRequested()) {
-            std::uint64_t restOfByte = places & (std::uint64_t{0xFF} << (bit & ~7)) & (places - 1);
-            for (; restOfByte != 0; restOfByte &= restOfByte - 1)
-                reportPair(smallerMemberAt(first, __builtin_ctzll(restOfByte)), count);
-            pairCursor.store(30 * (first + bit / 8), std::memory_order_relaxed);
+            finishByteAfterHalt(first, places, bit, count);
             return true;
         }
     }
@@ -76,16 +86,39 @@ bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& cou
 // The free twin places of eight bytes.
 std::uint64_t freePlaces(std::uint64_t word) { return ~word & (~word >> 1) & twinLowBits; }
 
+std::uint64_t wordAt(std::int64_t k) {
+    std::uint64_t word;
+    std::memcpy(&word, bitmapBase + k, sizeof word);
+    return word;
+}
+
+// Words looked at together: which of them hold a free place is found without
+// a branch, so that the scan branches about once per word that holds a pair
+// rather than once per word (at 10^10 two words in five hold none).
+constexpr int groupWords = 64;
+constexpr std::int64_t groupBytes = 8 * groupWords;
+
+// Bit j set when the word of bytes from first + 8j holds a free place.
+std::uint64_t wordsWithPlaces(std::int64_t first) {
+    std::uint64_t words = 0;
+    for (int j = 0; j < groupWords; ++j)
+        words |= std::uint64_t{freePlaces(wordAt(first + 8 * j)) != 0} << j;
+    return words;
+}
+
 // Bytes [k, end) of the main loop; true when halted.
 bool scanChunk(std::int64_t k, std::int64_t end, std::int64_t& count) {
     TWINPRIMES_ASSERT(k >= 1 && end <= bitmapByteCount(limit));
-    // Deliberate hot loop: a word of eight bytes at a time, one branch per pair.
-    for (; k + 8 <= end; k += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bitmapBase + k, sizeof word);
-        if (reportWordPairs(k, freePlaces(word), count))
+    // Deliberate hot loop: a group of words at a time, one branch per word with a pair.
+    for (; k + groupBytes <= end; k += groupBytes)
+        for (std::uint64_t words = wordsWithPlaces(k); words != 0; words &= words - 1) {
+            std::int64_t first = k + 8 * __builtin_ctzll(words);
+            if (reportWordPairs(first, freePlaces(wordAt(first)), count))
+                return true;
+        }
+    for (; k + 8 <= end; k += 8)
+        if (reportWordPairs(k, freePlaces(wordAt(k)), count))
             return true;
-    }
     // The last bytes, fewer than eight, as the low bytes of a word.
     std::uint64_t word = ~std::uint64_t{0};
     if (k < end)

@@ -39,7 +39,7 @@ constexpr Size sizes[] = {{8, 5, true}, {9, 3, true}, {10, 2, false}};
 
 // One size's figures, in seconds.
 struct Figures {
-    double ours = 1e300, reference = 1e300, simple = 0, fresh = 0, longestBatch = 0, pageIn = 0;
+    double ours = 1e300, reference = 1e300, simple = 0, fresh = 0, longestBatch = 0, pageIn = 0, touch = 0;
 };
 
 // The end of the last batch, and the longest batch of the running sieve.
@@ -93,6 +93,20 @@ double timeJob(std::int64_t n, void (*sieve)(), void (*pairs)(), bool pagedIn, d
     return seconds;
 }
 
+// The page-in floor: one write to each page of a fresh bitmap and nothing
+// else, which the sieve's first batch (the whole bitmap before the first look
+// at the flag) cannot beat.
+double timeTouch(std::int64_t n) {
+    const std::int64_t bytes = bitmapByteCount(n);
+    std::uint8_t* view = mapBitmap(bytes, false);
+    Clock::time_point start = Clock::now();
+    for (std::int64_t k = 0; k < bytes; k += 4096)
+        view[k] = 1;
+    double seconds = secondsSince(start);
+    munmap(view, static_cast<std::size_t>(bytes));
+    return seconds;
+}
+
 void ourSieve() { runSieve(); }
 void simpleSieve() { simpleRunSieve(); }
 
@@ -140,6 +154,7 @@ bool timeFresh(std::int64_t n, Figures& figures) {
     figures.fresh = timeJob(n, ourSieve, writeTwinPairs, false);
     afterSieveBatch = nullptr;
     figures.longestBatch = longestBatchSeconds;
+    figures.touch = timeTouch(n);
     return countAgrees("ours on fresh pages", n, pairCount.load());
 }
 
@@ -148,9 +163,10 @@ void printRow(const Size& size, const Figures& f) {
     if (size.withSimple)
         std::printf(" %10.2f %11.1f", f.simple, f.simple / f.ours);
     else
-        std::printf(" %10s %11s", "-", "-");
-    std::printf(" %9.3f %9.3f %10.1f %10lld %8ld\n", f.pageIn, f.fresh, 1000 * f.longestBatch,
-                static_cast<long long>(knownTwinCounts[size.exponent]), peakResidentMegabytes());
+        std::printf(" %9s %8s", "-", "-");
+    std::printf(" %9.3f %9.3f %10.1f %10.1f %9.2f %10lld %8ld\n", f.pageIn, f.fresh, 1000 * f.longestBatch,
+                1000 * f.touch, f.longestBatch / f.touch, static_cast<long long>(knownTwinCounts[size.exponent]),
+                peakResidentMegabytes());
     std::fflush(stdout);
 }
 
@@ -177,9 +193,10 @@ int main() {
     std::printf("ours: sieve + pair scan, report discarded, best of several runs on a paged-in bitmap;\n"
                 "ref: the reference sieve's count_twins on one thread, best of as many runs;\n"
                 "simple: the simple sieve, one bit at a time, one run; page-in: bringing the bitmap's pages in;\n"
-                "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches.\n\n");
+                "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches;\n"
+                "touch: one write to each page of a fresh bitmap alone, the floor of the first batch.\n\n");
     std::printf("limit   ours [s]  ref [s]  ours/ref simple [s] simple/ours page-in  fresh [s]  batch [ms]"
-                " twin pairs peak RSS [MiB]\n");
+                " touch [ms] batch/touch twin pairs peak RSS [MiB]\n");
     bool agree = true;
     for (const Size& size : sizes)
         agree &= benchmarkSize(size);

@@ -159,6 +159,13 @@ std::string fastPairLine(std::int64_t p) {
     return std::string(line, formatPairLine(p, line));
 }
 
+// One cache across all values, in their order: ascending runs across the
+// cache's ranges of 10^4, jumps back down, and the general paths at both ends.
+std::string cachedPairLine(PairTextCache& cache, std::int64_t p) {
+    char line[pairLineCapacity];
+    return std::string(line, formatPairLine(cache, p, line));
+}
+
 TEST(PairText, equalsThePlainNumberText) {
     std::vector<std::int64_t> values;
     for (std::int64_t p = 0; p <= 1000000; p += p < 20000 ? 1 : 37)
@@ -175,7 +182,10 @@ TEST(PairText, equalsThePlainNumberText) {
     std::mt19937_64 random(77);
     for (int i = 0; i < 20000; ++i)
         values.push_back(std::min<std::int64_t>(static_cast<std::int64_t>(random() >> (1 + i % 50)), INT64_MAX - 2));
-    for (std::int64_t p : values)
+    PairTextCache cache;
+    for (std::int64_t p : values) {
         ASSERT_EQ(fastPairLine(p), plainPairLine(p)) << p;
+        ASSERT_EQ(cachedPairLine(cache, p), plainPairLine(p)) << p;
+    }
 }
 }  // namespace
