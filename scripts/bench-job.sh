@@ -19,9 +19,10 @@ if [ "${1:-}" = "--pairs" ]; then pairs=$2; shift 2; fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target job_benchmark dialog_benchmark >/dev/null
-echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+load_average() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(load_average)"
 "$root/scripts/wine-session.sh" "$build" --own-display \
     wine "$build/bench/wine/job_benchmark.exe" "$@"
 "$root/scripts/wine-session.sh" "$build" --own-display \
     wine "$build/bench/wine/dialog_benchmark.exe" --pairs "$pairs" "$@"
-echo "load average afterwards $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average afterwards $(load_average)"

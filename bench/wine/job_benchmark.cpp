@@ -2,9 +2,9 @@
 // against its floor: the same report lines written by writeLine alone, two
 // write requests each, to a file in the same folder, measured in the same
 // run, best of three each; the floor both from a worker thread, as the job
-// writes, and from the process's only thread (line_floor.h). A job can be no faster than its writes, so the
-// ratio shows what the sieve, the pair search and the backing file add on
-// top of them. The peak memory of the process is shown next to the bitmap's
+// writes, and from the process's only thread (line_floor.h). A job can be no
+// faster than its writes, so the ratio shows what the sieve, the pair search
+// and the backing file add on top of them. The peak memory of the process is shown next to the bitmap's
 // size S, since the bitmap is the only large thing the job holds.
 //   job_benchmark.exe [limit ...]     (default: 100000000 1000000000)
 #include <algorithm>
@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         takePeakMemory(row);
         rows.push_back(row);
         DeleteFileA(row.reportName.c_str());
+        DeleteFileA("Floor.txt");
     }
     DeleteFileA(bitmapFileName);
     SetCurrentDirectoryA("..");

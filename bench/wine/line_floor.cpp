@@ -65,9 +65,7 @@ double timeLineFloor(const std::string& reportPath, const std::string& floorPath
     SetEndOfFile(floor);
     CloseHandle(floor);
     CloseHandle(report);
-    double seconds = secondsSince(start);
-    DeleteFileA(floorPath.c_str());
-    return seconds;
+    return secondsSince(start);
 }
 
 double timeLineFloorOnWorker(const std::string& reportPath, const std::string& floorPath) {

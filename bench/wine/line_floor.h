@@ -6,9 +6,12 @@
 
 #include <string>
 
-// Writes the lines of the report at reportPath again, each by writeLine, to a
-// new file at floorPath opened, ended and closed as the job's report is, and
-// returns the seconds that took; the floor file is deleted afterwards. The
+// Writes the lines of the report at reportPath again, each by writeLine, to
+// the file at floorPath, created or cut to nothing, ended and closed as the
+// job's report is, and returns the seconds that took. The floor file is left
+// in place, so that the next floor overwrites it as each job but the first
+// overwrites its report (on ext4 cutting an old file costs tens of
+// milliseconds at open and starts its write-out at close). The
 // report is read in large chunks (a few dozen read requests against millions
 // of writes), so that the floor holds no more than a chunk in memory and does
 // not raise the peak that a job shows.
