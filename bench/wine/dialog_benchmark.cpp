@@ -1,0 +1,152 @@
+// Times the real program as a user runs it: twinprimes.exe is started, the
+// limit typed, Start pressed, and the seconds that the result box shows (the
+// job's own clock, from its first step to its last) are taken. Right after
+// each job the floor of its line writes is timed on the report it wrote, so
+// every job has its floor beside it under the same load; the median of the
+// per-pair ratios is what counts, since single runs under Wine vary by tens
+// of percent on a shared machine. Two floors are timed: from a worker thread,
+// as the job writes (the floor a job can reach), and from this process's only
+// thread, a few percent lower (line_floor.h says why).
+//   dialog_benchmark.exe [--pairs N] [limit ...]   (default: 11 pairs at 100000000 1000000000)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+#include "app/controls.h"
+#include "bench/wine/line_floor.h"
+#include "tests/e2e/driver.h"
+
+namespace {
+constexpr DWORD longestJob = 600000;  // ms; a job at 10^10 takes about 100 s
+constexpr const char* resultCaption = "Výsledek:";
+
+struct PairTimes {
+    double jobSeconds;
+    double workerFloorSeconds;  // the floor written from a worker thread
+    double soleFloorSeconds;    // the floor written from the process's only thread
+};
+
+// The seconds of the box's second line («1.703s, (…/s).»); -1 when absent.
+double shownSeconds(const std::string& text) {
+    std::size_t lineStart = text.find('\n');
+    if (lineStart == std::string::npos) return -1;
+    return std::strtod(text.c_str() + lineStart + 1, nullptr);
+}
+
+// Presses Start, waits for the result box, reads it and closes it. The box
+// is gone only once the dialog's own wait for it has ended, so the next
+// Start is never refused as coming while this job is still being shown.
+bool runJob(const ProgramRun& run, std::string& boxText) {
+    clickButton(run, IDC_BTN_START);
+    HWND box = waitForBox(run, resultCaption, longestJob);
+    if (!box) return false;
+    boxText = boxMessage(box);
+    pressOk(box);
+    for (int tries = 0; IsWindow(box) && tries < 5000; ++tries) Sleep(1);
+    return !IsWindow(box);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<double> ratiosTo(const std::vector<PairTimes>& pairs, double PairTimes::*floor) {
+    std::vector<double> ratios;
+    for (const PairTimes& pair : pairs) ratios.push_back(pair.jobSeconds / (pair.*floor));
+    return ratios;
+}
+
+std::vector<double> secondsOf(const std::vector<PairTimes>& pairs, double PairTimes::*field) {
+    std::vector<double> seconds;
+    for (const PairTimes& pair : pairs) seconds.push_back(pair.*field);
+    return seconds;
+}
+
+// The median of the ratios and their spread, the lowest and the highest.
+void printRatios(const char* name, const std::vector<double>& ratios) {
+    std::printf("  %s %.3f (%.3f-%.3f)", name, median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+}
+
+void printRow(long long jobLimit, const std::string& pairsText,
+              const std::vector<PairTimes>& pairs) {
+    for (const PairTimes& pair : pairs)
+        std::printf("  job %.3f s  floor on a worker %.3f s  floor alone %.3f s\n",
+                    pair.jobSeconds, pair.workerFloorSeconds, pair.soleFloorSeconds);
+    std::printf("%lld: %s pairs, %zu runs; medians: job %.3f s, floor on a worker %.3f s, "
+                "floor alone %.3f s\n",
+                jobLimit, pairsText.c_str(), pairs.size(),
+                median(secondsOf(pairs, &PairTimes::jobSeconds)),
+                median(secondsOf(pairs, &PairTimes::workerFloorSeconds)),
+                median(secondsOf(pairs, &PairTimes::soleFloorSeconds)));
+    printRatios("job / floor on a worker:", ratiosTo(pairs, &PairTimes::workerFloorSeconds));
+    printRatios("job / floor alone:", ratiosTo(pairs, &PairTimes::soleFloorSeconds));
+    std::printf("\n");
+}
+
+// The grouped count of the box's first line, without its padding.
+std::string shownPairs(const std::string& text) {
+    std::size_t colon = text.find(':');
+    std::size_t end = text.find('\r');
+    if (colon == std::string::npos || end == std::string::npos || end < colon) return "?";
+    std::string count = text.substr(colon + 1, end - colon - 1);
+    count.erase(0, count.find_first_not_of(' '));
+    return count;
+}
+
+// One program for all pairs of a limit, in a folder of its own.
+bool benchmarkLimit(long long jobLimit, int pairCount) {
+    ProgramRun run;
+    run.folder = makeTestFolder();
+    bool ok = launchProgram(run) && waitForDialog(run, dialogTimeout);
+    if (ok) pasteText(GetDlgItem(run.dialog, IDC_TXT_LIMIT), std::to_string(jobLimit));
+    std::vector<PairTimes> pairs;
+    std::string boxText;
+    for (int pair = 0; ok && pair < pairCount; ++pair) {
+        ok = runJob(run, boxText) && shownSeconds(boxText) > 0;
+        if (!ok) break;
+        std::string report = pathInFolder(run, "Out.txt"), floor = pathInFolder(run, "Floor.txt");
+        double onWorker = timeLineFloorOnWorker(report, floor);
+        pairs.push_back({shownSeconds(boxText), onWorker, timeLineFloor(report, floor)});
+    }
+    DWORD exitCode = 0;
+    if (!closeProgram(run, exitTimeout, exitCode)) endProgram(run);
+    removeTestFolder(run.folder);
+    if (!ok) {
+        std::fprintf(stderr, "dialog benchmark: no result box at %lld\n", jobLimit);
+        return false;
+    }
+    printRow(jobLimit, shownPairs(boxText), pairs);
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int pairCount = 11;
+    std::vector<long long> limits;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
+            pairCount = std::max(1, std::atoi(argv[++i]));
+        } else {
+            limits.push_back(std::strtoll(argv[i], nullptr, 10));
+        }
+    }
+    if (limits.empty()) limits = {100000000, 1000000000};
+
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    std::printf("The program through its dialog (the seconds of its result box) against the\n"
+                "floor of its line writes right after each job; %lu cores; ratios as\n"
+                "median (lowest-highest) of the per-pair ratios.\n",
+                static_cast<unsigned long>(system.dwNumberOfProcessors));
+    bool allRan = true;
+    for (long long jobLimit : limits) allRan = benchmarkLimit(jobLimit, pairCount) && allRan;
+    return allRan ? 0 : 1;
+}
