@@ -41,13 +41,11 @@ double shownSeconds(const std::string& text) {
 // is gone only once the dialog's own wait for it has ended, so the next
 // Start is never refused as coming while this job is still being shown.
 bool runJob(const ProgramRun& run, std::string& boxText) {
-    clickButton(run, IDC_BTN_START);
+    if (!clickButton(run, IDC_BTN_START)) return false;
     HWND box = waitForBox(run, resultCaption, longestJob);
     if (!box) return false;
     boxText = boxMessage(box);
-    pressOk(box);
-    for (int tries = 0; IsWindow(box) && tries < 5000; ++tries) Sleep(1);
-    return !IsWindow(box);
+    return pressOk(box) && waitForBoxToClose(box, longestJob);
 }
 
 double median(std::vector<double> values) {
@@ -106,7 +104,7 @@ bool benchmarkLimit(long long jobLimit, int pairCount) {
     ProgramRun run;
     run.folder = makeTestFolder();
     bool ok = launchProgram(run) && waitForDialog(run, dialogTimeout);
-    if (ok) pasteText(GetDlgItem(run.dialog, IDC_TXT_LIMIT), std::to_string(jobLimit));
+    ok = ok && pasteText(GetDlgItem(run.dialog, IDC_TXT_LIMIT), std::to_string(jobLimit));
     std::vector<PairTimes> pairs;
     std::string boxText;
     for (int pair = 0; ok && pair < pairCount; ++pair) {
