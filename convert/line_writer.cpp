@@ -5,6 +5,8 @@
 
 #include "convert/error_mode.h"
 
+decltype(&WriteFile) writeFileSeam = WriteFile;
+
 namespace {
 const char lineEnd[2] = {'\r', '\n'};
 
@@ -12,7 +14,7 @@ const char lineEnd[2] = {'\r', '\n'};
 bool writeRequest(HANDLE file, const char* bytes, DWORD count) {
     UINT previousMode = quietErrorMode();
     DWORD written = 0;
-    BOOL succeeded = WriteFile(file, bytes, count, &written, nullptr);
+    BOOL succeeded = writeFileSeam(file, bytes, count, &written, nullptr);
     restoreErrorMode(previousMode);
     return succeeded && written == count;
 }

@@ -62,3 +62,21 @@ TEST(WriteLine, lineEndIsStillWrittenAfterTheTextFailed) {
     VirtualFree(page, 0, MEM_RELEASE);
     EXPECT_EQ(scratch.content(), "\r\n5 7\r\n");
 }
+
+// A byte pipe in non-blocking mode takes what fits in its buffer and calls
+// that a success: the system's own short write, with no full disk needed.
+TEST(WriteLine, writeThatTakesFewerBytesThanAskedGivesFalse) {
+    const std::string name = "\\\\.\\pipe\\line-writer-" + std::to_string(GetCurrentProcessId());
+    HANDLE writeEnd = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                       PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(writeEnd, INVALID_HANDLE_VALUE);
+    HANDLE readEnd = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(readEnd, INVALID_HANDLE_VALUE);
+    const std::string text(100000, '7');
+    EXPECT_FALSE(writeLine(writeEnd, text));
+    DWORD taken = 0;
+    ASSERT_TRUE(PeekNamedPipe(readEnd, nullptr, 0, nullptr, &taken, nullptr));
+    EXPECT_LT(taken, text.size() + 2) << "the pipe took the whole line";
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+}
