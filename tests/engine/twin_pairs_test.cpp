@@ -149,9 +149,10 @@ TEST_F(PairSearch, haltIsSeenWithinAFewThousandBlocksWithoutPairs) {
 }
 
 // A run without pairs up to the main loop's last block (limit 10^5: blocks 1
-// to 3332), entered with the flag set: the flag is first seen after that
-// block, so the state is the one the block-by-block search leaves when it sees
-// the flag there, which a pair of that block raising it shows.
+// to 3332, fewer than the search passes between two looks), entered with the
+// flag set: the flag is first seen after that block, so the state must be the
+// one the block-by-block search leaves when it sees the flag there, which a
+// pair of that block raising it shows.
 TEST_F(PairSearch, haltSeenAtTheEndOfARunWithoutPairs) {
     const std::int64_t bound = 100000;
     const std::int64_t lastBlock = bound / 30 - 1;
