@@ -28,6 +28,22 @@ struct ScratchFile {
         return std::string(bytes, read);
     }
 };
+
+// The error mode of the process, read without changing it.
+UINT currentErrorMode() {
+    UINT mode = SetErrorMode(0);
+    SetErrorMode(mode);
+    return mode;
+}
+
+// The mode the last write request ran under, noted by a stand-in of WriteFile.
+UINT modeDuringWrite = 0;
+
+BOOL WINAPI writeNotingErrorMode(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
+                                 LPOVERLAPPED overlapped) {
+    modeDuringWrite = currentErrorMode();
+    return WriteFile(file, bytes, count, written, overlapped);
+}
 }  // namespace
 
 TEST(WriteLine, writesTheTextThenCrLf) {
@@ -79,4 +95,20 @@ TEST(WriteLine, writeThatTakesFewerBytesThanAskedGivesFalse) {
     EXPECT_LT(taken, text.size() + 2) << "the pipe took the whole line";
     CloseHandle(readEnd);
     CloseHandle(writeEnd);
+}
+
+// A report on a drive without a medium fails quietly instead of holding the
+// worker in the system's critical-error box; the caller's mode comes back.
+TEST(WriteLine, eachRequestRunsWithTheErrorBoxesOff) {
+    const UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+    ScratchFile scratch;
+    HANDLE file = scratch.open(GENERIC_WRITE);
+    UINT callersMode = SetErrorMode(0);
+    writeFileSeam = writeNotingErrorMode;
+    EXPECT_TRUE(writeLine(file, "3 5"));
+    writeFileSeam = WriteFile;
+    EXPECT_EQ(modeDuringWrite & quiet, quiet);
+    EXPECT_EQ(currentErrorMode(), 0u);
+    SetErrorMode(callersMode);
+    CloseHandle(file);
 }
