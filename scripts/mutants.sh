@@ -24,7 +24,7 @@ table="$root/scripts/mutants.tsv"
 jobs="${TWINPRIMES_MUTANT_JOBS:-$(nproc)}"
 only="${TWINPRIMES_MUTANT_ONLY:-.}"
 test_timeout=60       # seconds for one test
-fault_timeout=900     # seconds for one tree's build and tests of one fault
+fault_timeout=300     # seconds for one run of a tree's tests (unchanged: under a minute)
 
 source "$root/scripts/tester-account.sh"
 if [ "$(id -u)" = 0 ]; then make_tester_account; fi
@@ -64,8 +64,9 @@ failed_tests() {
 }
 
 # Runs one tree's tests; prints the tests that failed twice (a second run of
-# the failed ones tells a fault from a test that failed once by chance), or
-# that the tests did not end in time; nothing when all passed.
+# the failed ones tells a fault from a test that failed once by chance), those
+# that hung past their time limit, or that the tests did not end in time;
+# nothing when all passed.
 test_tree() {
     local tree=$1 output="$log/$1.tests"
     # A fault is caught by the first tests that fail; the rest need not run.
@@ -75,6 +76,10 @@ test_tree() {
         return
     fi
     [ -z "$(failed_tests "$output")" ] && return
+    if grep -q '\*\*\*Timeout' "$output"; then
+        failed_tests "$output"
+        return
+    fi
     run_tests "$tree" "$output.again" --rerun-failed
     failed_tests "$output.again"
 }
