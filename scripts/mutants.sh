@@ -68,7 +68,7 @@ failed_tests() {
 # that hung past their time limit, or that the tests did not end in time;
 # nothing when all passed.
 test_tree() {
-    local tree=$1 output="$log/$1.tests"
+    local tree=$1 output="$log/$1.tests${number:+.$number}"
     # A fault is caught by the first tests that fail; the rest need not run.
     run_tests "$tree" "$output" --stop-on-failure
     if ! grep -q "tests passed" "$output"; then
@@ -81,7 +81,12 @@ test_tree() {
         return
     fi
     run_tests "$tree" "$output.again" --rerun-failed
-    failed_tests "$output.again"
+    # A second run that did not get to its tests tells nothing: the first counts.
+    if grep -q "tests passed" "$output.again"; then
+        failed_tests "$output.again"
+    else
+        failed_tests "$output"
+    fi
 }
 
 echo "== mutants: building both trees once"
