@@ -5,13 +5,15 @@
 
 #include "convert/quiet_call.h"
 
+decltype(&WriteFile) writeFileSeam = WriteFile;
+
 namespace {
 const char lineEnd[2] = {'\r', '\n'};
 
 // One write request with the error boxes off; true when every byte went out.
 bool writeRequest(HANDLE file, const char* bytes, DWORD count) {
     DWORD written = 0;
-    BOOL succeeded = quietly([&] { return WriteFile(file, bytes, count, &written, nullptr); });
+    BOOL succeeded = quietly([&] { return writeFileSeam(file, bytes, count, &written, nullptr); });
     return succeeded && written == count;
 }
 }  // namespace

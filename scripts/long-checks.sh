@@ -5,8 +5,10 @@
 # - random limits up to 10^9 against the reference sieve, the whole job at
 #   10^10 under Wine, and the measured largest limit whose bitmap maps;
 # - the disk-full cases at the limit 10^8;
-# - 200 Start and Stop cycles with random delays against one program.
-# About a quarter of an hour in all. Exits non-zero when anything fails.
+# - 200 Start and Stop cycles with random delays against one program;
+# - the faults of scripts/mutants.tsv, each put into a copy of the tree
+#   (scripts/mutants.sh), which the tests must catch.
+# About an hour in all. Exits non-zero when anything fails.
 # Run as root, the checks run as the test command's ordinary account, with
 # the fault places made for it by root (see scripts/test.sh).
 set -euo pipefail
@@ -43,4 +45,6 @@ echo "== long: 200 Start and Stop cycles"
 as_tester "$root/scripts/wine-session.sh" "$build/windows" --own-display \
     env TWINPRIMES_CYCLES=200 \
     ctest --test-dir "$build/windows" --output-on-failure -V -R 'LoadTest\.StartStopCyclesWithRandomPauses' || status=1
+echo "== long: faults put into a copy of the tree, one at a time"
+"$root/scripts/mutants.sh" || status=1
 exit $status

@@ -74,7 +74,9 @@ TEST(Exports, systemFileVersionOfOddNames) {
         {"terminator counted in the length", ansiName(std::string("COMCTL32.DLL", 13)), comctl},
         {"path of 259 characters", ansiName(comctlNameWithPathLength(259)), comctl},
         // Cut at 259 characters it would name COMCTL32.DLL: refused whole instead.
-        {"path of 260 characters", ansiName(comctlNameWithPathLength(259) + "x"), 0},
+        {"path of 260 characters, cut a system file", ansiName(comctlNameWithPathLength(259) + "x"), 0},
+        // With its end zero it needs 261 bytes, one more than the buffer holds.
+        {"path of 260 characters to a system file", ansiName(comctlNameWithPathLength(260)), 0},
         {"name of 5000 characters", ansiName(std::string(5000, 'n')), 0},
     };
     for (const NameCase& row : cases) EXPECT_DOUBLE_EQ(GETSYSFILEVER(row.name), row.version) << row.what;

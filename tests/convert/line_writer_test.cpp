@@ -28,6 +28,22 @@ struct ScratchFile {
         return std::string(bytes, read);
     }
 };
+
+// The error mode of the process, read without changing it.
+UINT currentErrorMode() {
+    UINT mode = SetErrorMode(0);
+    SetErrorMode(mode);
+    return mode;
+}
+
+// The mode the last write request ran under, noted by a stand-in of WriteFile.
+UINT modeDuringWrite = 0;
+
+BOOL WINAPI writeNotingErrorMode(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
+                                 LPOVERLAPPED overlapped) {
+    modeDuringWrite = currentErrorMode();
+    return WriteFile(file, bytes, count, written, overlapped);
+}
 }  // namespace
 
 TEST(WriteLine, writesTheTextThenCrLf) {
@@ -61,4 +77,38 @@ TEST(WriteLine, lineEndIsStillWrittenAfterTheTextFailed) {
     CloseHandle(file);
     VirtualFree(page, 0, MEM_RELEASE);
     EXPECT_EQ(scratch.content(), "\r\n5 7\r\n");
+}
+
+// A byte pipe in non-blocking mode takes what fits in its buffer and calls
+// that a success: the system's own short write, with no full disk needed.
+TEST(WriteLine, writeThatTakesFewerBytesThanAskedGivesFalse) {
+    const std::string name = "\\\\.\\pipe\\line-writer-" + std::to_string(GetCurrentProcessId());
+    HANDLE writeEnd = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND,
+                                       PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(writeEnd, INVALID_HANDLE_VALUE);
+    HANDLE readEnd = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(readEnd, INVALID_HANDLE_VALUE);
+    const std::string text(100000, '7');
+    EXPECT_FALSE(writeLine(writeEnd, text));
+    DWORD taken = 0;
+    ASSERT_TRUE(PeekNamedPipe(readEnd, nullptr, 0, nullptr, &taken, nullptr));
+    EXPECT_LT(taken, text.size() + 2) << "the pipe took the whole line";
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+}
+
+// A report on a drive without a medium fails quietly instead of holding the
+// worker in the system's critical-error box; the caller's mode comes back.
+TEST(WriteLine, eachRequestRunsWithTheErrorBoxesOff) {
+    const UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+    ScratchFile scratch;
+    HANDLE file = scratch.open(GENERIC_WRITE);
+    UINT callersMode = SetErrorMode(0);
+    writeFileSeam = writeNotingErrorMode;
+    EXPECT_TRUE(writeLine(file, "3 5"));
+    writeFileSeam = WriteFile;
+    EXPECT_EQ(modeDuringWrite & quiet, quiet);
+    EXPECT_EQ(currentErrorMode(), 0u);
+    SetErrorMode(callersMode);
+    CloseHandle(file);
 }

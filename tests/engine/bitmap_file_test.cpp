@@ -156,6 +156,20 @@ TEST_F(BitmapFileTest, changesThroughTheViewReachTheFile) {
     EXPECT_TRUE(collectedFailures.empty());
 }
 
+// While the job has it mapped, no other program opens it, not even to read.
+TEST_F(BitmapFileTest, mappedFileIsSharedWithNobody) {
+    limit = 100;
+    createBitmapFile();
+    ASSERT_EQ(openBitmapFile(bitmapFilePath, bitmapFileName), 1);
+    HANDLE reader = CreateFileA(bitmapFileName, GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+    closeBitmapFile();
+}
+
 // Written zero by zero, the file holds its whole size on the disk before it is
 // mapped: extended by its last byte alone it would be sparse under Wine, and a
 // disk that then fills would fault in the sieve instead of failing here.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -342,4 +343,54 @@ TEST_F(ComputationJobTest, durationCarriesTheRoundingOfTheStartReading) {
                                              << c.start.wSecond << "." << c.start.wMilliseconds;
     }
     readLocalTime = GetLocalTime;
+}
+
+namespace {
+// The job's clock readings and file calls in the order the worker made them.
+std::vector<std::string> jobSteps;
+
+const char* lastComponent(const char* path) {
+    const char* separator = std::strrchr(path, '\\');
+    return separator ? separator + 1 : path;
+}
+
+void WINAPI readTimeAsStep(LPSYSTEMTIME time) {
+    jobSteps.push_back("clock");
+    GetLocalTime(time);
+}
+
+BOOL WINAPI deleteAsStep(LPCSTR path) {
+    jobSteps.push_back(std::string("delete ") + lastComponent(path));
+    return DeleteFileA(path);
+}
+
+HANDLE WINAPI createAsStep(LPCSTR path, DWORD access, DWORD sharing,
+                           LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD attributes,
+                           HANDLE pattern) {
+    jobSteps.push_back(std::string(disposition == OPEN_EXISTING ? "open " : "create ") +
+                       lastComponent(path));
+    return CreateFileA(path, access, sharing, security, disposition, attributes, pattern);
+}
+
+BOOL WINAPI flushAsStep(LPCVOID base, SIZE_T byteCount) {
+    jobSteps.push_back("write back");
+    return FlushViewOfFile(base, byteCount);
+}
+}  // namespace
+
+// The duration covers the whole job: the clock is read before the old
+// backing file is deleted and again after the bitmap is written back, so a
+// large job's time includes writing its zeros and the write-back.
+TEST_F(ComputationJobTest, clockIsReadFirstAndLast) {
+    jobSteps.clear();
+    SeamGuard<LocalTimeReader> clock(readLocalTime, readTimeAsStep);
+    SeamGuard<decltype(deleteFileSeam)> deletes(deleteFileSeam, deleteAsStep);
+    SeamGuard<decltype(createFileSeam)> creates(createFileSeam, createAsStep);
+    SeamGuard<decltype(flushViewSeam)> flushes(flushViewSeam, flushAsStep);
+    runJob(1000);
+    const std::vector<std::string> expected = {"clock",          "delete ~data.tmp",
+                                               "create ~data.tmp", "open ~data.tmp",
+                                               "create Out.txt", "write back",
+                                               "clock"};
+    EXPECT_EQ(jobSteps, expected);
 }

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "convert/line_writer.h"
 #include "engine/report_file.h"
+#include "tests/engine/file_faults.h"
 #include "tests/engine/job_test_support.h"
 
 namespace {
@@ -13,6 +15,18 @@ using ReportFileTest = ScratchFolderTest;
 
 void writeText(const char* text) {
     writeReportLine(text, std::char_traits<char>::length(text));
+}
+
+// Takes half of each write request and calls it a success, as a full disk
+// does with its last block; nothing short of a full disk makes a file do it.
+BOOL WINAPI writeHalf(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
+                      LPOVERLAPPED overlapped) {
+    return WriteFile(file, bytes, count / 2, written, overlapped);
+}
+
+void writeTextShort(const char* text) {
+    SeamGuard<decltype(writeFileSeam)> halfTaken(writeFileSeam, writeHalf);
+    writeText(text);
 }
 
 // Text in a page that cannot be read: its write request fails, the line end's does not.
@@ -88,6 +102,20 @@ TEST_F(ReportFileTest, firstFailedWriteOfAJobIsToldOnceAndLaterLinesAreStillWrit
     writeReportLine(unreadable.page, 16);
     closeReportFile();
     EXPECT_EQ(collectedFailures.size(), 2u);
+}
+
+// A short write sets no code of its own: the user is told of a full disk,
+// once, and the torn line is gone even when it was the last one.
+TEST_F(ReportFileTest, shortWriteIsToldOnceAsAFullDiskAndCutOff) {
+    openReportFile("Out.txt", "typed name");
+    writeText("3 5");
+    writeTextShort("5 7");
+    writeText("11 13");
+    writeTextShort("17 19");
+    closeReportFile();
+    EXPECT_EQ(fileBytes("Out.txt"), "3 5\r\n11 13\r\n");
+    ASSERT_EQ(collectedFailures.size(), 1u);
+    EXPECT_EQ(collectedFailures[0], "Failed to write to typed name\r\n\r\nERROR  112");
 }
 
 TEST_F(ReportFileTest, closingAReportThatDidNotOpenDoesNothing) {

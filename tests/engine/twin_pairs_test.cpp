@@ -148,6 +148,33 @@ TEST_F(PairSearch, haltIsSeenWithinAFewThousandBlocksWithoutPairs) {
     EXPECT_LE(pairCursor.load(), 30 * 10000);
 }
 
+// A run without pairs up to the main loop's last block (limit 10^5: blocks 1
+// to 3332, fewer than the search passes between two looks), entered with the
+// flag set: the flag is first seen after that block, so the state must be the
+// one the block-by-block search leaves when it sees the flag there, which a
+// pair of that block raising it shows.
+TEST_F(PairSearch, haltSeenAtTheEndOfARunWithoutPairs) {
+    const std::int64_t bound = 100000;
+    const std::int64_t lastBlock = bound / 30 - 1;
+    startJob(bound);
+    std::fill(testBitmap.begin(), testBitmap.end(), std::uint8_t{0xFF});
+    testBitmap[lastBlock] = 0xF3;  // (30 b - 1, 30 b + 1) free
+    jobState = Pairing;
+    reportLine = collectLineAndMaybeHalt;
+    haltAtLine = 5;
+    simpleWriteTwinPairs();
+    const std::int64_t seenAfterLastBlock = pairCursor.load();
+
+    startJob(bound);
+    std::fill(testBitmap.begin(), testBitmap.end(), std::uint8_t{0xFF});
+    jobState = Pairing;
+    haltFlag = 1;
+    writeTwinPairs();
+    EXPECT_EQ(reportedLines, firstLines(4));
+    EXPECT_EQ(pairCursor.load(), seenAfterLastBlock);
+    EXPECT_EQ(jobState.load(), Pairing);
+}
+
 // --- the line text ----------------------------------------------------------
 
 std::string plainPairLine(std::int64_t p) {
