@@ -5,9 +5,7 @@
 
 #include <windows.h>
 
-// The body of each job's worker thread: computationThread. A plain global so
-// that the tests can put a stand-in worker in its place.
-extern LPTHREAD_START_ROUTINE workerThreadBody;
+#include "app/seams.h"
 
 // Nonzero for a message it handled, 0 to leave it to the default handling.
 INT_PTR mainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,9 +4,7 @@
 #include <string_view>
 #include <windows.h>
 
-// Hands each write request to the system; WriteFile unless a test makes the
-// system take fewer bytes than asked, which only a full disk does to a file.
-extern decltype(&WriteFile) writeFileSeam;
+#include "convert/seams.h"
 
 // Writes text in one request and CR LF in a second, each with the system's
 // critical-error boxes off. Returns false when either request failed or was

@@ -10,7 +10,7 @@
 
 #include "convert/quiet_call.h"
 #include "engine/failure_message.h"
-#include "engine/file_call_seams.h"
+#include "engine/seams.h"
 #include "engine/job_files.h"
 #include "engine/shared_state.h"
 #include "engine/transient_retry.h"

@@ -7,10 +7,7 @@
 #include <string>
 #include <windows.h>
 
-using FailureMessageSink = void (*)(const std::string& text);
-
-// Shows each failure message; showFailureBox unless a test has replaced it.
-extern FailureMessageSink showFailure;
+#include "engine/seams.h"
 
 // fixedText, name, CR LF twice, "ERROR " and the code as formatErrorCode
 // writes it (with its leading blank, so two blanks follow "ERROR").

@@ -5,10 +5,7 @@
 
 #include <windows.h>
 
-using LocalTimeReader = void(WINAPI*)(LPSYSTEMTIME);
-
-// Reads the local time; GetLocalTime unless a test feeds its own readings.
-extern LocalTimeReader readLocalTime;
+#include "engine/seams.h"
 
 // Milliseconds since local midnight divided by 1000 in extended precision
 // (the calling thread must compute with a 64-bit significand).

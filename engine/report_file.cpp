@@ -9,7 +9,7 @@
 #include "convert/line_writer.h"
 #include "convert/quiet_call.h"
 #include "engine/failure_message.h"
-#include "engine/file_call_seams.h"
+#include "engine/seams.h"
 #include "engine/transient_retry.h"
 
 HANDLE hReportFile = INVALID_HANDLE_VALUE;

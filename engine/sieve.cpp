@@ -18,7 +18,7 @@
 #include "engine/prime_strike.h"
 #include "engine/shared_state.h"
 #include "engine/sieve_batches.h"
-#include "engine/sieve_hook.h"
+#include "engine/seams.h"
 #include "engine/sieving_primes.h"
 #include "engine/wheel_bitmap.h"
 #include "engine/wheel_layout.h"

@@ -13,10 +13,7 @@
 constexpr int transientTries = 10;
 constexpr DWORD transientPauseMilliseconds = 50;
 
-using RetryPause = void (*)(DWORD milliseconds);
-
-// The pause between two tries; sleepBeforeRetry unless a test replaces it.
-extern RetryPause pauseBeforeRetry;
+#include "engine/seams.h"
 
 // Sleeps for the pause.
 void sleepBeforeRetry(DWORD milliseconds);

@@ -4,11 +4,6 @@
 // at its normal end. Returns early, leaving jobState, when it sees haltFlag.
 #pragma once
 
-#include <cstddef>
-
-// Receives each report line (without its line end); the job points it at the
-// report file, tests at a collector. Every line is handed over at once.
-using ReportLineSink = void (*)(const char* text, std::size_t length);
-extern ReportLineSink reportLine;
+#include "engine/seams.h"
 
 void writeTwinPairs();

@@ -11,11 +11,11 @@
 
 #include "engine/computation_job.h"
 #include "engine/failure_message.h"
-#include "engine/file_call_seams.h"
+#include "engine/seams.h"
 #include "engine/job_clock.h"
 #include "engine/job_files.h"
 #include "engine/shared_state.h"
-#include "engine/sieve_hook.h"
+#include "engine/seams.h"
 #include "tests/engine/file_faults.h"
 #include "tests/engine/job_test_support.h"
 #include "tests/support/fpu_control.h"

@@ -12,7 +12,7 @@
 
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
-#include "engine/sieve_hook.h"
+#include "engine/seams.h"
 #include "engine/twin_pairs.h"
 #include "engine/wheel_bitmap.h"
 

@@ -7,22 +7,7 @@
 #include <windows.h>
 
 #include "engine/transient_retry.h"
-
-// Points a seam at a replacement for the guard's lifetime, then back.
-template <typename Pointer>
-class SeamGuard {
-public:
-    SeamGuard(Pointer& replaced, Pointer replacement) : seam(replaced), saved(replaced) {
-        seam = replacement;
-    }
-    ~SeamGuard() { seam = saved; }
-    SeamGuard(const SeamGuard&) = delete;
-    SeamGuard& operator=(const SeamGuard&) = delete;
-
-private:
-    Pointer& seam;
-    Pointer saved;
-};
+#include "tests/support/seam_guard.h"
 
 // So many failures that every try fails.
 constexpr int everyTry = 1000000;

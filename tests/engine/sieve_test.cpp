@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/sieve.h"
-#include "engine/sieve_hook.h"
+#include "engine/seams.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/simple_sieve.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/bitmap_file.h"
-#include "engine/file_call_seams.h"
+#include "engine/seams.h"
 #include "engine/job_files.h"
 #include "engine/report_file.h"
 #include "engine/shared_state.h"

@@ -1,0 +1,44 @@
+// Every function of the engine that a test may replace, in one place, so that
+// a reader sees at once what a test can swap. Each is a plain pointer that
+// holds the program's own function (or nothing) unless a test has replaced
+// it; the tests put it back with SeamGuard (tests/support/seam_guard.h) or in
+// their fixture's TearDown.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Called after each batch of the sieve, once sieveCursor holds the base of
+// the batch's last block and before the halt flag is read; tests raise the
+// halt flag from here. Null (nothing called) in the program.
+using SieveBatchHook = void (*)();
+extern SieveBatchHook afterSieveBatch;
+
+// Receives each report line (without its line end) as soon as it is found;
+// the job points it at the report file, tests at a collector.
+using ReportLineSink = void (*)(const char* text, std::size_t length);
+extern ReportLineSink reportLine;
+
+#ifdef _WIN32
+#include <windows.h>
+
+// The job's clock: GetLocalTime, unless a test feeds its own readings.
+using LocalTimeReader = void(WINAPI*)(LPSYSTEMTIME);
+extern LocalTimeReader readLocalTime;
+
+// The message box of a failed file: showFailureBox, unless a test collects
+// the texts so that no box waits for a click.
+using FailureMessageSink = void (*)(const std::string& text);
+extern FailureMessageSink showFailure;
+
+// The file calls that are tried again on a transient failure, through which
+// a test makes them fail with a chosen code a chosen number of times.
+extern decltype(&DeleteFileA) deleteFileSeam;       // deletes the old backing file
+extern decltype(&CreateFileA) createFileSeam;       // the backing file and the report
+extern decltype(&FlushViewOfFile) flushViewSeam;    // writes the view back
+
+// The pause between two tries of such a call: sleepBeforeRetry, unless a test
+// counts the pauses instead of sleeping them.
+using RetryPause = void (*)(DWORD milliseconds);
+extern RetryPause pauseBeforeRetry;
+#endif
