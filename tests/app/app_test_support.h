@@ -8,7 +8,11 @@
 #include <vector>
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include "app/seams.h"
 #include "engine/job_start.h"
+#include "engine/shared_state.h"
 
 // One message to a progress bar, as the bar received it.
 struct BarMessage {
@@ -33,3 +37,39 @@ std::string textOf(HWND window);
 
 // The main dialog, built exactly as WinMain builds it (the test destroys it).
 HWND buildTestDialog();
+
+// The real main dialog with a stand-in in place of the worker's body, the
+// shared globals at their start state, and the bars recorded.
+class DialogWithStandInWorker : public testing::Test {
+protected:
+    explicit DialogWithStandInWorker(LPTHREAD_START_ROUTINE standIn) : standInWorker(standIn) {}
+
+    void SetUp() override {
+        resetJobState();
+        programWorker = workerThreadBody;
+        workerThreadBody = standInWorker;
+        dialog = buildTestDialog();
+        ASSERT_NE(dialog, nullptr);
+        recordBars(dialog);
+    }
+
+    void TearDown() override {
+        KillTimer(dialog, 0);
+        DestroyWindow(dialog);
+        workerThreadBody = programWorker;
+        resetJobState();
+    }
+
+    // The state a worker leaves behind when it has ended in the given phase.
+    void simulateEndedWorker(JobState state) {
+        jobState.store(state);
+        haltFlag.store(1);
+        workerActive.store(0);
+    }
+
+    HWND dialog = nullptr;
+
+private:
+    LPTHREAD_START_ROUTINE standInWorker;
+    LPTHREAD_START_ROUTINE programWorker = nullptr;
+};

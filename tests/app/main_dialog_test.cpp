@@ -42,26 +42,20 @@ DWORD WINAPI heldWorker(LPVOID) {
     return 0;
 }
 
-class MainDialogCallback : public testing::Test {
+class MainDialogCallback : public DialogWithStandInWorker {
 protected:
+    MainDialogCallback() : DialogWithStandInWorker(heldWorker) {}
+
     void SetUp() override {
-        resetJobState();
         workersStarted = 0;
         workerRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        programWorker = workerThreadBody;
-        workerThreadBody = heldWorker;
-        dialog = buildTestDialog();
-        ASSERT_NE(dialog, nullptr);
-        recordBars(dialog);
+        DialogWithStandInWorker::SetUp();
     }
 
     void TearDown() override {
         endWorker();
-        KillTimer(dialog, 0);
-        DestroyWindow(dialog);
-        workerThreadBody = programWorker;
+        DialogWithStandInWorker::TearDown();
         CloseHandle(workerRelease);
-        resetJobState();
     }
 
     INT_PTR click(int id) {
@@ -85,15 +79,6 @@ protected:
         for (int waited = 0; workerActive.load() != 0 && waited < 20000; waited += 5) Sleep(5);
     }
 
-    // The state a worker leaves behind when it has ended in the given phase.
-    void simulateEndedWorker(JobState state) {
-        jobState.store(state);
-        haltFlag.store(1);
-        workerActive.store(0);
-    }
-
-    HWND dialog = nullptr;
-    LPTHREAD_START_ROUTINE programWorker = nullptr;
 };
 
 BarMessage rangeTo100(int bar) { return {bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100)}; }

@@ -67,25 +67,19 @@ DWORD WINAPI endingWorker(LPVOID) {
     return 0;
 }
 
-class MainThreadPrecision : public testing::Test {
+class MainThreadPrecision : public DialogWithStandInWorker {
 protected:
+    MainThreadPrecision() : DialogWithStandInWorker(endingWorker) {}
+
     void SetUp() override {
-        resetJobState();
         floatExceptions = 0;
         exceptionHandler = AddVectoredExceptionHandler(1, recordFloatException);
-        programWorker = workerThreadBody;
-        workerThreadBody = endingWorker;
-        dialog = buildTestDialog();
-        ASSERT_NE(dialog, nullptr);
-        recordBars(dialog);
+        DialogWithStandInWorker::SetUp();
     }
 
     void TearDown() override {
-        KillTimer(dialog, 0);
-        DestroyWindow(dialog);
-        workerThreadBody = programWorker;
+        DialogWithStandInWorker::TearDown();
         RemoveVectoredExceptionHandler(exceptionHandler);
-        resetJobState();
     }
 
     // Delivers one message with the foreign word loaded, as foreign code on
@@ -106,14 +100,6 @@ protected:
         floatExceptions = 0;
     }
 
-    void simulateEndedWorker(JobState state) {
-        jobState.store(state);
-        haltFlag.store(1);
-        workerActive.store(0);
-    }
-
-    HWND dialog = nullptr;
-    LPTHREAD_START_ROUTINE programWorker = nullptr;
     PVOID exceptionHandler = nullptr;
     unsigned short wordAfterCallback = 0;
 };
