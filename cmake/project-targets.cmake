@@ -16,8 +16,16 @@ endfunction()
 # them runs in a Wine desktop of its own (tests/support/own_desktop_run.cpp),
 # since programs in one desktop take the focus from each other; all carry the
 # label "focus", so that `ctest -L focus` runs them alone.
+# SERIAL marks a program whose tests send real input (SendInput) to a desktop
+# they make the input desktop: no other test runs beside them, since a desktop
+# that another test makes or shows meanwhile can take that input (a click on
+# Start then lands elsewhere); they carry the label "real-input".
 function(twinprimes_test name)
-  cmake_parse_arguments(arg "" "" "SOURCES;LIBS;FOCUS" ${ARGN})
+  cmake_parse_arguments(arg "SERIAL" "" "SOURCES;LIBS;FOCUS" ${ARGN})
+  set(test_properties TIMEOUT 300)
+  if(arg_SERIAL)
+    list(APPEND test_properties RUN_SERIAL TRUE LABELS real-input)
+  endif()
   set(variants plain)
   if(NOT WIN32)
     list(APPEND variants sanitized)
@@ -42,13 +50,13 @@ function(twinprimes_test name)
     if(NOT arg_FOCUS)
       gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
                            DISCOVERY_TIMEOUT 120
-                           PROPERTIES TIMEOUT 300)
+                           PROPERTIES ${test_properties})
       continue()
     endif()
     list(JOIN arg_FOCUS ":" focus_filter)
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
                          DISCOVERY_TIMEOUT 120 TEST_FILTER "-${focus_filter}"
-                         PROPERTIES TIMEOUT 300)
+                         PROPERTIES ${test_properties})
     set(focus_properties LABELS focus)
     if(WIN32)
       add_dependencies(${target} own_desktop_run)
