@@ -66,27 +66,38 @@ failed_tests() {
 # Runs one tree's tests; prints the tests that failed twice (a second run of
 # the failed ones tells a fault from a test that failed once by chance), those
 # that hung past their time limit, or that the tests did not end in time;
-# nothing when all passed.
+# nothing when all passed. The first run stops at its first failures; when
+# none of them fails again, every test is run, so that a test failing by
+# chance cannot hide the ones that catch the fault.
 test_tree() {
-    local tree=$1 output="$log/$1.tests${number:+.$number}"
-    # A fault is caught by the first tests that fail; the rest need not run.
-    run_tests "$tree" "$output" --stop-on-failure
-    if ! grep -q "tests passed" "$output"; then
-        echo "(the $tree tests did not end within $fault_timeout s)"
-        return
-    fi
-    [ -z "$(failed_tests "$output")" ] && return
-    if grep -q '\*\*\*Timeout' "$output"; then
-        failed_tests "$output"
-        return
-    fi
-    run_tests "$tree" "$output.again" --rerun-failed
-    # A second run that did not get to its tests tells nothing: the first counts.
-    if grep -q "tests passed" "$output.again"; then
-        failed_tests "$output.again"
-    else
-        failed_tests "$output"
-    fi
+    local tree=$1 base="$log/$1.tests${number:+.$number}" output="" pass
+    for pass in first all; do
+        output="$base.$pass"
+        if [ "$pass" = first ]; then
+            run_tests "$tree" "$output" --stop-on-failure
+        else
+            run_tests "$tree" "$output"
+        fi
+        if ! grep -q "tests passed" "$output"; then
+            echo "(the $tree tests did not end within $fault_timeout s)"
+            return
+        fi
+        [ -z "$(failed_tests "$output")" ] && return
+        if grep -q '\*\*\*Timeout' "$output"; then
+            failed_tests "$output"
+            return
+        fi
+        run_tests "$tree" "$output.again" --rerun-failed
+        # A second run that did not get to its tests tells nothing: the first counts.
+        if ! grep -q "tests passed" "$output.again"; then
+            failed_tests "$output"
+            return
+        fi
+        if [ -n "$(failed_tests "$output.again")" ]; then
+            failed_tests "$output.again"
+            return
+        fi
+    done
 }
 
 echo "== mutants: building both trees once"
