@@ -16,7 +16,7 @@
 # Run as root, the builds and tests run as the test command's ordinary
 # account (scripts/tester-account.sh).
 #   TWINPRIMES_MUTANT_JOBS   parallel build and test jobs (default: all cores)
-#   TWINPRIMES_MUTANT_ONLY   a regular expression: only the faults whose file matches
+#   TWINPRIMES_MUTANT_ONLY   a regular expression: only the faults whose «#N file» matches
 #   TWINPRIMES_MUTANT_KEEP   1: keep the scratch copy with its builds and logs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -141,7 +141,7 @@ not_caught=() stale=() unbuilt=()
 while IFS=$'\t' read -r file text replacement seen; do
     case "$file" in ''|'#'*) continue ;; esac
     number=$((number + 1))
-    [[ "$file" =~ $only ]] || continue
+    [[ "#$number $file" =~ $only ]] || continue
     label="#$number $file: $seen"
     target="$src/$file"
     if [[ "$seen" == equivalent:* ]]; then
