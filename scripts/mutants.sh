@@ -8,7 +8,7 @@
 # tests) or not, and last `mutants: C caught of T`. Exits non-zero when
 # fewer than 95 in 100 are caught or the unchanged copy fails its tests.
 #
-# Not part of the test command (about half an hour); scripts/long-checks.sh
+# Not part of the test command (one to two hours); scripts/long-checks.sh
 # runs it. The copy is built once and rebuilt incrementally for each fault;
 # the checkout itself is never changed. A fault whose text is no longer in
 # its file is listed as stale, one marked equivalent (it cannot change what a
