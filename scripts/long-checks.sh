@@ -8,7 +8,7 @@
 # - 200 Start and Stop cycles with random delays against one program;
 # - the faults of scripts/mutants.tsv, each put into a copy of the tree
 #   (scripts/mutants.sh), which the tests must catch.
-# About an hour in all. Exits non-zero when anything fails.
+# Two to three hours in all. Exits non-zero when anything fails.
 # Run as root, the checks run as the test command's ordinary account, with
 # the fault places made for it by root (see scripts/test.sh).
 set -euo pipefail

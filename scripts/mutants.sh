@@ -8,7 +8,7 @@
 # tests) or not, and last `mutants: C caught of T`. Exits non-zero when
 # fewer than 95 in 100 are caught or the unchanged copy fails its tests.
 #
-# Not part of the test command (about half an hour); scripts/long-checks.sh
+# Not part of the test command (one to two hours); scripts/long-checks.sh
 # runs it. The copy is built once and rebuilt incrementally for each fault;
 # the checkout itself is never changed. A fault whose text is no longer in
 # its file is listed as stale, one marked equivalent (it cannot change what a
@@ -16,7 +16,7 @@
 # Run as root, the builds and tests run as the test command's ordinary
 # account (scripts/tester-account.sh).
 #   TWINPRIMES_MUTANT_JOBS   parallel build and test jobs (default: all cores)
-#   TWINPRIMES_MUTANT_ONLY   a regular expression: only the faults whose file matches
+#   TWINPRIMES_MUTANT_ONLY   a regular expression: only the faults whose «#N file» matches
 #   TWINPRIMES_MUTANT_KEEP   1: keep the scratch copy with its builds and logs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,27 +66,38 @@ failed_tests() {
 # Runs one tree's tests; prints the tests that failed twice (a second run of
 # the failed ones tells a fault from a test that failed once by chance), those
 # that hung past their time limit, or that the tests did not end in time;
-# nothing when all passed.
+# nothing when all passed. The first run stops at its first failures; when
+# none of them fails again, every test is run, so that a test failing by
+# chance cannot hide the ones that catch the fault.
 test_tree() {
-    local tree=$1 output="$log/$1.tests${number:+.$number}"
-    # A fault is caught by the first tests that fail; the rest need not run.
-    run_tests "$tree" "$output" --stop-on-failure
-    if ! grep -q "tests passed" "$output"; then
-        echo "(the $tree tests did not end within $fault_timeout s)"
-        return
-    fi
-    [ -z "$(failed_tests "$output")" ] && return
-    if grep -q '\*\*\*Timeout' "$output"; then
-        failed_tests "$output"
-        return
-    fi
-    run_tests "$tree" "$output.again" --rerun-failed
-    # A second run that did not get to its tests tells nothing: the first counts.
-    if grep -q "tests passed" "$output.again"; then
-        failed_tests "$output.again"
-    else
-        failed_tests "$output"
-    fi
+    local tree=$1 base="$log/$1.tests${number:+.$number}" output="" pass
+    for pass in first all; do
+        output="$base.$pass"
+        if [ "$pass" = first ]; then
+            run_tests "$tree" "$output" --stop-on-failure
+        else
+            run_tests "$tree" "$output"
+        fi
+        if ! grep -q "tests passed" "$output"; then
+            echo "(the $tree tests did not end within $fault_timeout s)"
+            return
+        fi
+        [ -z "$(failed_tests "$output")" ] && return
+        if grep -q '\*\*\*Timeout' "$output"; then
+            failed_tests "$output"
+            return
+        fi
+        run_tests "$tree" "$output.again" --rerun-failed
+        # A second run that did not get to its tests tells nothing: the first counts.
+        if ! grep -q "tests passed" "$output.again"; then
+            failed_tests "$output"
+            return
+        fi
+        if [ -n "$(failed_tests "$output.again")" ]; then
+            failed_tests "$output.again"
+            return
+        fi
+    done
 }
 
 echo "== mutants: building both trees once"
@@ -130,7 +141,7 @@ not_caught=() stale=() unbuilt=()
 while IFS=$'\t' read -r file text replacement seen; do
     case "$file" in ''|'#'*) continue ;; esac
     number=$((number + 1))
-    [[ "$file" =~ $only ]] || continue
+    [[ "#$number $file" =~ $only ]] || continue
     label="#$number $file: $seen"
     target="$src/$file"
     if [[ "$seen" == equivalent:* ]]; then
