@@ -39,7 +39,7 @@ log="$scratch/log"
 echo "== mutants: copying the tree to $scratch"
 mkdir -p "$src" "$build" "$log"
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$src" -xf -
-if [ "$(id -u)" = 0 ]; then hand_build_to_tester "$scratch"; fi
+if [ "$(id -u)" = 0 ]; then chown -R "$tester:$tester" "$scratch"; fi
 
 # Builds one tree of the copy, quietly; false when the build fails.
 build_tree() {
