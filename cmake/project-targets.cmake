@@ -66,7 +66,7 @@ function(twinprimes_test name)
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
                          DISCOVERY_TIMEOUT 120 TEST_FILTER "${focus_filter}"
                          TEST_LIST ${target}_FOCUS_TESTS
-                         PROPERTIES TIMEOUT 300 ${focus_properties})
+                         PROPERTIES ${test_properties} ${focus_properties})
   endforeach()
 endfunction()
 

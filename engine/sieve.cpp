@@ -26,9 +26,6 @@
 SieveBatchHook afterSieveBatch = nullptr;
 
 namespace {
-// Segments of the presieve: the small segments, which stay in the level-1 cache.
-constexpr std::size_t presieveSegmentBytes = smallSegmentBytes;
-
 // The first prime that is struck rather than presieved.
 constexpr std::uint32_t firstStruckPrime = 59;
 

@@ -9,11 +9,11 @@
 
 #include <windows.h>
 
+#include "engine/seams.h"
+
 // Tries in all, and the pause between two of them: about half a second.
 constexpr int transientTries = 10;
 constexpr DWORD transientPauseMilliseconds = 50;
-
-#include "engine/seams.h"
 
 // Sleeps for the pause.
 void sleepBeforeRetry(DWORD milliseconds);

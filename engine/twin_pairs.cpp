@@ -58,9 +58,6 @@ std::int64_t smallerMemberAt(std::int64_t first, int bit) {
     return 30 * (first + bit / 8) + twinOffset[bit % 8];
 }
 
-// Writes the pairs of the free twin places of a word of bytes from first on;
-// true when halted. After a halt is seen, the rest of that byte's pairs are
-// still written and pairCursor is left at the byte's block base.
 // After a halt seen at the pair of bit, whose places were left in places:
 // the rest of that byte's pairs, and pairCursor at the byte's block base.
 void finishByteAfterHalt(std::int64_t first, std::uint64_t places, int bit, std::int64_t& count) {
@@ -70,7 +67,10 @@ void finishByteAfterHalt(std::int64_t first, std::uint64_t places, int bit, std:
     pairCursor.store(30 * (first + bit / 8), std::memory_order_relaxed);
 }
 
-// Short, with the halt's rare work apart, so that it is inlined in the scan.
+// Writes the pairs of the free twin places of a word of bytes from first on;
+// true when halted. After a halt is seen, the rest of that byte's pairs are
+// still written and pairCursor is left at the byte's block base. Short, with
+// the halt's rare work apart, so that it is inlined in the scan.
 inline bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& count) {
     for (; places != 0; places &= places - 1) {
         int bit = __builtin_ctzll(places);

@@ -14,14 +14,13 @@
 
 #include <algorithm>
 
+#include "tests/support/scratch_folder.h"
+
 const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program";
 
 namespace {
 // Pause between two looks at something that is awaited.
 constexpr DWORD pollInterval = 2;
-
-// Folders made by this process so far, to keep their names unique.
-unsigned foldersMade = 0;
 
 // Sends a message with a bound on the wait; false when it was not answered.
 bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
@@ -127,15 +126,7 @@ std::string programPath() {
 }
 
 std::string makeTestFolder() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    for (;;) {
-        std::string folder = std::string(temp) + "twinprimes-e2e-" +
-                             std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++foldersMade);
-        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;
-    }
+    return makeScratchFolder("twinprimes-e2e-");
 }
 
 void removeTestFolder(const std::string& folder) {
@@ -206,6 +197,14 @@ std::string windowClass(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof name);
     return name;
+}
+
+bool editSelection(HWND edit, DWORD& start, DWORD& end) {
+    DWORD_PTR packed = 0;
+    if (!sendBounded(edit, EM_GETSEL, 0, 0, packed)) return false;
+    start = LOWORD(packed);
+    end = HIWORD(packed);
+    return true;
 }
 
 bool pasteText(HWND control, const std::string& text) {

@@ -74,6 +74,10 @@ std::string windowClass(HWND window);
 // control did not take the message in time.
 [[nodiscard]] bool pasteText(HWND control, const std::string& text);
 
+// The selection of an edit box, its start and end as EM_GETSEL gives them;
+// false when the box did not answer within messageTimeout.
+[[nodiscard]] bool editSelection(HWND edit, DWORD& start, DWORD& end);
+
 // Types the characters one by one (WM_CHAR), so that the control's own
 // filtering applies; false as soon as one of them was not taken in time.
 [[nodiscard]] bool typeText(HWND control, const std::string& text);

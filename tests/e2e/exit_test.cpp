@@ -21,11 +21,8 @@ bool waitForPostedMessagesTaken(HWND editBox) {
     if (!PostMessageA(editBox, EM_SETSEL, 1, 2)) return false;
     DWORD start = GetTickCount();
     do {
-        DWORD_PTR selection = 0;
-        if (SendMessageTimeoutA(editBox, EM_GETSEL, 0, 0, SMTO_NORMAL, messageTimeout,
-                                &selection) &&
-            selection == MAKELONG(1, 2))
-            return true;
+        DWORD from = 0, to = 0;
+        if (editSelection(editBox, from, to) && from == 1 && to == 2) return true;
         Sleep(2);
     } while (GetTickCount() - start < boxTimeout);
     return false;

@@ -37,21 +37,12 @@ protected:
     OwnDesktop desktop;
 };
 
-// The edit box's selection as EM_GETSEL gives it, start and end.
-bool selectionOf(HWND edit, DWORD& start, DWORD& end) {
-    DWORD_PTR packed = 0;
-    if (!SendMessageTimeoutA(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &packed)) return false;
-    start = LOWORD(packed);
-    end = HIWORD(packed);
-    return true;
-}
-
 // Polls until the whole text of the edit box is selected.
 bool waitForWholeSelection(HWND edit, DWORD timeoutMs) {
     DWORD start = GetTickCount();
     do {
         DWORD from = 0, to = 0;
-        if (selectionOf(edit, from, to) && from == 0 && to == windowText(edit).size()) return true;
+        if (editSelection(edit, from, to) && from == 0 && to == windowText(edit).size()) return true;
         Sleep(2);
     } while (GetTickCount() - start < timeoutMs);
     return false;

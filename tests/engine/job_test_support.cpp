@@ -5,6 +5,7 @@
 #include "engine/job_files.h"
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
+#include "tests/support/scratch_folder.h"
 
 std::vector<std::string> collectedFailures;
 
@@ -28,28 +29,13 @@ void removeFolder(const std::string& folder) {
     }
     RemoveDirectoryA(folder.c_str());
 }
-
-// Makes a new folder in the temporary folder, named by this process and a
-// count, and made at once: a name taken from a temporary file and freed by
-// deleting that file could be taken by another test program in between.
-bool makeScratchFolder(char (&folder)[MAX_PATH]) {
-    static unsigned made = 0;
-    char temporary[MAX_PATH] = {};
-    GetTempPathA(sizeof temporary, temporary);
-    for (;;) {
-        std::string name = std::string(temporary) + "job-" + std::to_string(GetCurrentProcessId()) +
-                           "-" + std::to_string(++made);
-        if (name.size() >= MAX_PATH) return false;
-        name.copy(folder, name.size());
-        folder[name.size()] = '\0';
-        if (CreateDirectoryA(folder, nullptr)) return true;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    }
-}
 }  // namespace
 
 void ScratchFolderTest::SetUp() {
-    ASSERT_TRUE(makeScratchFolder(folder));
+    std::string made = makeScratchFolder("job-");
+    ASSERT_FALSE(made.empty() || made.size() >= sizeof folder) << made;
+    made.copy(folder, made.size());
+    folder[made.size()] = '\0';
     GetCurrentDirectoryA(sizeof previousFolder, previousFolder);
     ASSERT_TRUE(SetCurrentDirectoryA(folder));
     collectedFailures.clear();
