@@ -27,6 +27,7 @@ constexpr int runsPerLimit = 3;
 // The end of the last batch (or the start of the sieve), and the longest batch.
 long long lastBatchEnd = 0;
 double longestBatchSeconds = 0;
+double sieveSeconds = 0;  // the whole sieve, for comparison
 
 void timeBatch() {
     longestBatchSeconds = std::max(longestBatchSeconds, secondsSince(lastBatchEnd));
@@ -39,7 +40,9 @@ DWORD WINAPI sieveOnFreshFile(LPVOID) {
     longestBatchSeconds = 0;
     afterSieveBatch = timeBatch;
     lastBatchEnd = counterNow();
+    long long start = lastBatchEnd;
     runSieve();
+    sieveSeconds = secondsSince(start);
     afterSieveBatch = nullptr;
     closeBitmapFile();
     return 0;
@@ -78,15 +81,16 @@ int main(int argc, char** argv) {
     GetTempPathA(sizeof folder, folder);
     SetCurrentDirectoryA(folder);
     prepareJobFiles("Out.txt");
-    std::printf("%12s %12s %4s %16s %14s %7s\n", "limit", "S bytes", "run", "longest wait ms",
-                "page-in ms", "ratio");
+    std::printf("%12s %12s %4s %16s %14s %7s %10s\n", "limit", "S bytes", "run", "longest wait ms",
+                "page-in ms", "ratio", "sieve ms");
     for (std::int64_t jobLimit : limits) {
         for (int run = 1; run <= runsPerLimit; ++run) {
             double wait = longestWait(jobLimit);
             double pageIn = pageInFreshFile();
-            std::printf("%12lld %12lld %4d %16.1f %14.1f %7.2f\n", static_cast<long long>(jobLimit),
+            std::printf("%12lld %12lld %4d %16.1f %14.1f %7.2f %10.1f\n",
+                        static_cast<long long>(jobLimit),
                         static_cast<long long>(bitmapByteCount(jobLimit)), run, 1000 * wait,
-                        1000 * pageIn, wait / pageIn);
+                        1000 * pageIn, wait / pageIn, 1000 * sieveSeconds);
         }
     }
     DeleteFileA(bitmapFilePath);
