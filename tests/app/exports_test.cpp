@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include <oleauto.h>
+#include <psapi.h>
 
 #include "app/exports.h"
 
@@ -38,6 +39,12 @@ double versionOfSystemFile(const char* name) {
 // A BSTR of ANSI bytes, as a caller of GETSYSFILEVER makes it; the callee frees it.
 BSTR ansiName(const std::string& bytes) {
     return SysAllocStringByteLen(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+SIZE_T workingSetBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
 }
 
 // A name that leads to COMCTL32.DLL and gives a path of exactly `length`
@@ -85,4 +92,9 @@ TEST(Exports, systemFileVersionOfOddNames) {
 TEST(Exports, repeatedCallsFreeEveryName) {
     double expected = versionOfSystemFile("VERSION.DLL");
     for (int i = 0; i < 2000; ++i) ASSERT_DOUBLE_EQ(GETSYSFILEVER(ansiName("VERSION.DLL")), expected);
+    // Each name of 1 MiB that stayed allocated would keep its pages: 200 MiB.
+    const std::string large(1 << 20, 'n');
+    SIZE_T before = workingSetBytes();
+    for (int i = 0; i < 200; ++i) ASSERT_DOUBLE_EQ(GETSYSFILEVER(ansiName(large)), 0);
+    EXPECT_LT(workingSetBytes(), before + (32 << 20));
 }
