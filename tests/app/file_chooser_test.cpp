@@ -20,9 +20,10 @@ namespace {
 struct SaveDialogVisit {
     SaveDialogVisit(const char* dialogCaption, const char* nameToType)
         : caption(dialogCaption), typedName(nameToType) {}
-    const char* caption;
+    const char* caption;    // null: any dialog of this process
     const char* typedName;  // null: press Cancel
     bool found = false;
+    std::string title;
     std::string proposedName;
     std::vector<std::string> filters;
     int selectedFilter = -1;
@@ -55,6 +56,7 @@ DWORD WINAPI answerSaveDialog(LPVOID parameter) {
     if (!box) return 0;
     Sleep(200);  // let the dialog finish filling itself
     visit.found = true;
+    visit.title = textOf(box);
     visit.proposedName = textOf(fileNameField(box));
     readFilters(box, visit);
     if (visit.typedName) SetWindowTextA(fileNameField(box), visit.typedName);
@@ -136,4 +138,29 @@ TEST(PromptSaveFile, overlongTextsAreCutToTheirBuffers) {
     EXPECT_EQ(fileName, std::string(259, 'a'));
     EXPECT_EQ(visit.filters.front(), "Text Files");
     EXPECT_EQ(flags & (OFN_LONGNAMES | OFN_HIDEREADONLY), DWORD{OFN_LONGNAMES | OFN_HIDEREADONLY});
+}
+
+// An empty caption leaves the title to the system: the one its own save
+// dialog shows when it is given none.
+TEST(PromptSaveFile, emptyCaptionLeavesTheSystemsTitle) {
+    SaveDialogVisit system(nullptr, nullptr);
+    whileAnswering(system, [] {
+        char file[MAX_PATH] = "Out.txt";
+        OPENFILENAMEA record = {};
+        record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+        record.lpstrFile = file;
+        record.nMaxFile = MAX_PATH;
+        GetSaveFileNameA(&record);
+    });
+    SaveDialogVisit ours(nullptr, nullptr);
+    std::string fileName = "Out.txt";
+    DWORD flags = OFN_LONGNAMES | OFN_HIDEREADONLY;
+    whileAnswering(ours, [&] {
+        promptSaveFile(nullptr, "", fileName, "", "Text Files|*.txt", "txt", flags);
+    });
+
+    ASSERT_TRUE(system.found);
+    ASSERT_TRUE(ours.found);
+    EXPECT_FALSE(system.title.empty());
+    EXPECT_EQ(ours.title, system.title);
 }
