@@ -24,6 +24,15 @@
 namespace {
 constexpr int runsPerLimit = 3;
 
+// A backing file that cannot be made or mapped has shown its message; the
+// benchmark has nothing to time then.
+void mapFreshFileOrQuit() {
+    createBitmapFile();
+    if (openBitmapFile(bitmapFilePath, bitmapFileName) != 0) return;
+    std::fprintf(stderr, "stop_wait_benchmark: ~data.tmp could not be mapped\n");
+    std::exit(1);
+}
+
 // The end of the last batch (or the start of the sieve), and the longest batch.
 long long lastBatchEnd = 0;
 double longestBatchSeconds = 0;
@@ -35,8 +44,7 @@ void timeBatch() {
 }
 
 DWORD WINAPI sieveOnFreshFile(LPVOID) {
-    createBitmapFile();
-    if (openBitmapFile(bitmapFilePath, bitmapFileName) == 0) std::exit(1);
+    mapFreshFileOrQuit();
     longestBatchSeconds = 0;
     afterSieveBatch = timeBatch;
     lastBatchEnd = counterNow();
@@ -50,8 +58,7 @@ DWORD WINAPI sieveOnFreshFile(LPVOID) {
 
 // Seconds to touch every page of a fresh backing file's view once.
 double pageInFreshFile() {
-    createBitmapFile();
-    if (openBitmapFile(bitmapFilePath, bitmapFileName) == 0) std::exit(1);
+    mapFreshFileOrQuit();
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
     volatile std::uint8_t* view = bitmapBase;
