@@ -16,7 +16,16 @@
 #include "tests/engine/simple_sieve.h"
 
 namespace {
-class PairSearch : public EngineTest {};
+class PairSearch : public EngineTest {
+protected:
+    // A pair search at forLimit over a bitmap with every bit set: no pair
+    // beyond the four fixed ones below 30.
+    void startWithoutPairs(std::int64_t forLimit) {
+        startJob(forLimit);
+        std::fill(testBitmap.begin(), testBitmap.end(), std::uint8_t{0xFF});
+        jobState = Pairing;
+    }
+};
 
 const std::vector<std::string> firstPairs = {"3 5",   "5 7",   "11 13", "17 19",
                                              "29 31", "41 43", "59 61", "71 73"};
@@ -137,9 +146,7 @@ TEST_F(PairSearch, haltDuringTheSearchMatchesTheSimpleSearch) {
 
 TEST_F(PairSearch, haltIsSeenWithinAFewThousandBlocksWithoutPairs) {
     // A bitmap with every bit set has no pair: the flag must still be read.
-    startJob(10000000);
-    std::fill(testBitmap.begin(), testBitmap.end(), std::uint8_t{0xFF});
-    jobState = Pairing;
+    startWithoutPairs(10000000);
     haltFlag = 1;
     writeTwinPairs();
     EXPECT_EQ(reportedLines, firstLines(4));
@@ -156,18 +163,14 @@ TEST_F(PairSearch, haltIsSeenWithinAFewThousandBlocksWithoutPairs) {
 TEST_F(PairSearch, haltSeenAtTheEndOfARunWithoutPairs) {
     const std::int64_t bound = 100000;
     const std::int64_t lastBlock = bound / 30 - 1;
-    startJob(bound);
-    std::fill(testBitmap.begin(), testBitmap.end(), std::uint8_t{0xFF});
+    startWithoutPairs(bound);
     testBitmap[lastBlock] = 0xF3;  // (30 b - 1, 30 b + 1) free
-    jobState = Pairing;
     reportLine = collectLineAndMaybeHalt;
     haltAtLine = 5;
     simpleWriteTwinPairs();
     const std::int64_t seenAfterLastBlock = pairCursor.load();
 
-    startJob(bound);
-    std::fill(testBitmap.begin(), testBitmap.end(), std::uint8_t{0xFF});
-    jobState = Pairing;
+    startWithoutPairs(bound);
     haltFlag = 1;
     writeTwinPairs();
     EXPECT_EQ(reportedLines, firstLines(4));
