@@ -5,10 +5,21 @@
 
 #include "convert/fpu_precision.h"
 #include "tests/support/fpu_control.h"
+#ifdef _WIN32
+#include <cstdio>
+
+#include "tests/support/thread_setup_wait.h"
+#endif
 
 int main(int argc, char** argv) {
     setControlWord(doublePrecisionControlWord);
     useExtendedPrecision();
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+#ifdef _WIN32
+    // Not ended while GoogleTest's last watcher thread is still being set up.
+    if (!waitForThreadsBeingSetUp(10000))
+        std::fprintf(stderr, "test_main: a thread was still being set up after 10 s\n");
+#endif
+    return result;
 }
