@@ -8,11 +8,18 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/sieve_batches.h"
+
 // Called after each batch of the sieve, once sieveCursor holds the base of
 // the batch's last block and before the halt flag is read; tests raise the
 // halt flag from here. Null (nothing called) in the program.
 using SieveBatchHook = void (*)();
 extern SieveBatchHook afterSieveBatch;
+
+// The segment sizes of a sieve, read at its start: segmentSizesOfThisMachine
+// (engine/sieve.h), unless a test or a benchmark forces sizes of its own.
+using SegmentSizesChooser = SegmentSizes (*)();
+extern SegmentSizesChooser segmentSizesSeam;
 
 // Receives each report line (without its line end) as soon as it is found;
 // the job points it at the report file, tests at a collector.

@@ -24,13 +24,18 @@
 #include "engine/wheel_layout.h"
 
 SieveBatchHook afterSieveBatch = nullptr;
+SegmentSizesChooser segmentSizesSeam = segmentSizesOfThisMachine;
+
+SegmentSizes segmentSizesOfThisMachine() {
+    return segmentSizesFor(readCacheSizes());
+}
 
 namespace {
 // The first prime that is struck rather than presieved.
 constexpr std::uint32_t firstStruckPrime = 59;
 
-std::size_t presieveLength(std::int64_t firstByte, std::int64_t byteCount) {
-    return static_cast<std::size_t>(std::min<std::int64_t>(smallSegmentBytes, byteCount - firstByte));
+std::size_t presieveLength(std::int64_t firstByte, std::int64_t byteCount, std::size_t segment) {
+    return static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(segment), byteCount - firstByte));
 }
 
 // The bytes that may hold integers above the limit are the byte of the
@@ -43,21 +48,21 @@ void trimAboveLimit(std::int64_t bound, std::int64_t byteCount) {
     }
 }
 
-void presieveBitmap(std::int64_t byteCount) {
+void presieveBitmap(std::int64_t byteCount, std::size_t segment) {
     PresievePatterns patterns;
-    buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), smallSegmentBytes);
-    for (std::int64_t first = 0; first < byteCount; first += smallSegmentBytes)
-        presieveSegment(patterns, bitmapBase + first, first, presieveLength(first, byteCount));
+    buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), segment);
+    for (std::int64_t first = 0; first < byteCount; first += static_cast<std::int64_t>(segment))
+        presieveSegment(patterns, bitmapBase + first, first, presieveLength(first, byteCount, segment));
     clearPresievedPrimes(bitmapBase);
 }
 
 // Strikes primes [first, end) over the large segment of length bytes from
-// byte firstByte, one small segment after the other.
+// byte firstByte, one small segment of smallBytes after the other.
 void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t firstByte,
-                         std::size_t length) {
-    for (std::size_t offset = 0; offset < length; offset += smallSegmentBytes) {
+                         std::size_t length, std::size_t smallBytes) {
+    for (std::size_t offset = 0; offset < length; offset += smallBytes) {
         std::int64_t part = firstByte + static_cast<std::int64_t>(offset);
-        std::size_t partLength = std::min(smallSegmentBytes, length - offset);
+        std::size_t partLength = std::min(smallBytes, length - offset);
         for (SievingPrime* prime = first; prime != end; ++prime)
             strikeSegment(*prime, bitmapBase + part, part, partLength);
     }
@@ -69,7 +74,7 @@ void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t fi
 // which are then put in the order of their places in the wheel for the next
 // segment (the batch's order of striking changes no bit).
 void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount, std::int64_t step,
-                 std::vector<SievingPrime>& scratch) {
+                 std::size_t smallBytes, std::vector<SievingPrime>& scratch) {
     if (first == end)
         return;
     SievingPrime* large = std::find_if(
@@ -77,7 +82,7 @@ void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount,
     std::int64_t start = first->nextByte - first->nextByte % step;
     for (std::int64_t firstByte = start; firstByte < byteCount; firstByte += step) {
         std::size_t length = static_cast<std::size_t>(std::min(step, byteCount - firstByte));
-        strikeSmallSegments(first, large, firstByte, length);
+        strikeSmallSegments(first, large, firstByte, length, smallBytes);
         for (SievingPrime* prime = large; prime != end; ++prime)
             strikeSegment(*prime, bitmapBase + firstByte, firstByte, length);
         orderByWheelPlace(large, end, scratch);
@@ -102,8 +107,9 @@ std::vector<SievingPrime> sievingPrimesAtSquares(const std::vector<std::uint32_t
 
 // Every batch in turn, the presieve first; false when halted after one.
 bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
+    const SegmentSizes sizes = segmentSizesSeam();
     const std::int64_t byteCount = bitmapByteCount(bound);
-    presieveBitmap(byteCount);
+    presieveBitmap(byteCount, sizes.small);
     trimAboveLimit(bound, byteCount);
     if (batchEndsInHalt(1))
         return false;
@@ -111,11 +117,13 @@ bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
     std::vector<std::uint32_t> primes =
         primesBetween(firstStruckPrime, static_cast<std::uint32_t>(std::max<std::int64_t>(root, 1)));
     std::vector<SievingPrime> states = sievingPrimesAtSquares(primes);
-    const std::int64_t largeSegment = static_cast<std::int64_t>(largeSegmentBytesFor(lastBlock));
+    const std::int64_t largeSegment =
+        static_cast<std::int64_t>(largeSegmentBytesFor(lastBlock, sizes.largestLarge));
     std::vector<SievingPrime> scratch;
     std::size_t done = 0;
-    for (const SieveBatch& batch : planSieveBatches(primes, lastBlock)) {
-        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount, largeSegment, scratch);
+    for (const SieveBatch& batch : planSieveBatches(primes, lastBlock, sizes)) {
+        strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount, largeSegment,
+                    sizes.small, scratch);
         trimAboveLimit(bound, byteCount);
         done = batch.primeEnd;
         if (batchEndsInHalt(batch.lastBlock))

@@ -4,3 +4,9 @@
 #pragma once
 
 void runSieve();
+
+#include "engine/sieve_batches.h"
+
+// The program's segment sizes: those of segmentSizesFor for the caches this
+// machine reports now (the seam segmentSizesSeam holds it).
+SegmentSizes segmentSizesOfThisMachine();

@@ -40,9 +40,26 @@ double markCost(std::uint32_t p) {
     return 1 + std::log2(p / 64.0) / 3;
 }
 
-double weightOf(std::uint32_t p, std::size_t largeSegmentBytes) {
+double weightOf(std::uint32_t p, std::size_t smallSegmentBytes, std::size_t largeSegmentBytes) {
     std::size_t segmentBytes = p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
     return 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytes);
+}
+
+// Bounds of the sizes a cache can give. A small segment below 16 KiB would
+// cost a visit of every small prime per few marks; above 128 KiB no level-1
+// cache reaches. The large one stays within 2 MiB, where the batch budget's
+// figures were measured.
+constexpr std::size_t smallestSmallSegment = 16 * 1024;
+constexpr std::size_t largestSmallSegment = 128 * 1024;
+constexpr std::size_t smallestLargeSegment = 64 * 1024;
+constexpr std::size_t largestLargeSegment = 2 * 1024 * 1024;
+
+// The largest power of two at most bytes, within [lowest, highest] (both powers of two).
+std::size_t powerOfTwoWithin(std::size_t bytes, std::size_t lowest, std::size_t highest) {
+    std::size_t power = lowest;
+    while (power < highest && power * 2 <= bytes)
+        power *= 2;
+    return power;
 }
 
 // Whether a batch may close after primes[i]: its block is complete there.
@@ -51,28 +68,37 @@ bool blockEndsAfter(const std::vector<std::uint32_t>& primes, std::size_t i) {
 }
 }  // namespace
 
-std::size_t largeSegmentBytesFor(std::int64_t lastBlock) {
-    std::size_t bytes = smallestLargeSegmentBytes;
-    while (bytes < largestLargeSegmentBytes && static_cast<std::int64_t>(bytes) < 4 * 30 * lastBlock)
+SegmentSizes segmentSizesFor(const CacheSizes& caches) {
+    SegmentSizes sizes = fallbackSegmentSizes;
+    if (caches.level1Data != 0)
+        sizes.small = powerOfTwoWithin(caches.level1Data, smallestSmallSegment, largestSmallSegment);
+    if (caches.level2 != 0)
+        sizes.largestLarge = powerOfTwoWithin(caches.level2 / 2, smallestLargeSegment, largestLargeSegment);
+    return sizes;
+}
+
+std::size_t largeSegmentBytesFor(std::int64_t lastBlock, std::size_t largestLarge) {
+    std::size_t bytes = smallestLargeSegment;
+    while (bytes < largestLarge && static_cast<std::int64_t>(bytes) < 4 * 30 * lastBlock)
         bytes *= 2;
     return bytes;
 }
 
 std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& primes,
-                                         std::int64_t lastBlock) {
+                                         std::int64_t lastBlock, const SegmentSizes& sizes) {
     std::vector<SieveBatch> batches;
     if (lastBlock < 2)
         return batches;
     // As many batches as the budget asks for, each given an equal share of
     // the work, so that none is left much shorter than the others.
-    const std::size_t largeSegmentBytes = largeSegmentBytesFor(lastBlock);
+    const std::size_t largeSegmentBytes = largeSegmentBytesFor(lastBlock, sizes.largestLarge);
     double total = 0;
     for (std::uint32_t p : primes)
-        total += weightOf(p, largeSegmentBytes);
+        total += weightOf(p, sizes.small, largeSegmentBytes);
     const double share = total / std::max(1.0, std::ceil(total / batchBudgetFor(lastBlock)));
     double weight = 0;
     for (std::size_t i = 0; i + 1 < primes.size(); ++i) {
-        weight += weightOf(primes[i], largeSegmentBytes);
+        weight += weightOf(primes[i], sizes.small, largeSegmentBytes);
         if (weight >= share && blockEndsAfter(primes, i)) {
             batches.push_back(SieveBatch{i + 1, wheelByteOf(primes[i])});
             weight = 0;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/cache_sizes.h"
+
 // One batch: the primes before index primeEnd not taken by earlier batches,
 // and the last block (integers 30 * lastBlock - 1 to 30 * lastBlock + 28) it completes.
 struct SieveBatch {
@@ -21,22 +23,35 @@ struct SieveBatch {
 // level-2 cache lets them strike whole turns of the wheel instead of a step
 // or two. A batch goes over the bitmap a large segment at a time; in each,
 // its small primes strike one small segment after the other, then its large
-// primes strike the large segment whole. The sizes' one home.
-constexpr std::size_t smallSegmentBytes = 32 * 1024;
+// primes strike the large segment whole. The sizes change how fast the
+// bitmap is made, never a bit of it.
 constexpr std::uint32_t largeSegmentFrom = 2048;
-// The large segment grows with the limit, since a larger one lets the
-// largest primes strike more turns per visit but leaves the level-2 cache
-// busier: about four times the square root of the limit, a power of two
-// from 64 KiB up to 256 KiB, which most level-2 caches hold.
-constexpr std::size_t smallestLargeSegmentBytes = 64 * 1024;
-constexpr std::size_t largestLargeSegmentBytes = 256 * 1024;
+
+// The segment sizes of one sieve, powers of two.
+struct SegmentSizes {
+    std::size_t small;         // what the primes below largeSegmentFrom strike at a time
+    std::size_t largestLarge;  // the most the large segment grows to
+};
+
+// For a machine that tells nothing of its caches: sizes that the level-1
+// and level-2 caches of every x86 of the last twenty years hold.
+constexpr SegmentSizes fallbackSegmentSizes{32 * 1024, 256 * 1024};
+
+// The sizes for the given caches: the small segment the largest power of two
+// the level-1 data cache holds, the largest large one the largest that half
+// the level-2 cache holds (the rest keeps the primes' own state and the
+// small segment), each within bounds; the fallback for a level not told.
+SegmentSizes segmentSizesFor(const CacheSizes& caches);
 
 // The large segment of a sieve whose last block is lastBlock (the square
-// root of its limit is about 30 * lastBlock).
-std::size_t largeSegmentBytesFor(std::int64_t lastBlock);
+// root of its limit is about 30 * lastBlock): it grows with the limit, since
+// a larger one lets the largest primes strike more turns per visit but
+// leaves the level-2 cache busier; about four times the square root of the
+// limit, a power of two from 64 KiB up to largestLarge.
+std::size_t largeSegmentBytesFor(std::int64_t lastBlock, std::size_t largestLarge);
 
 // Batches for the ascending primes, all of them in blocks from 2 up to
 // lastBlock; the last batch ends at lastBlock even when primes run out
 // before it. Empty when lastBlock is below 2.
 std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& primes,
-                                         std::int64_t lastBlock);
+                                         std::int64_t lastBlock, const SegmentSizes& sizes);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "convert/fpu_precision.h"
 #include "engine/job_start.h"
@@ -21,10 +22,17 @@
 #include "engine/seams.h"
 #include "engine/twin_pairs.h"
 #include "engine/wheel_bitmap.h"
+#include "engine/cache_sizes.h"
 #include "tests/engine/simple_sieve.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// Sizes forced by the arguments --small BYTES and --largest BYTES, in place
+// of those the machine's caches give.
+SegmentSizes forcedSizes{};
+
+SegmentSizes forcedSegmentSizes() { return forcedSizes; }
 
 // Twin pairs up to 10^0 .. 10^10.
 constexpr std::int64_t knownTwinCounts[11] = {0,    2,     8,      35,      205,      1224,
@@ -185,16 +193,49 @@ bool benchmarkSize(const Size& size) {
     printRow(size, figures);
     return agree;
 }
+
+// Reads --small and --largest; false on anything else.
+bool readForcedSizes(int argc, char** argv) {
+    forcedSizes = segmentSizesOfThisMachine();
+    for (int i = 1; i < argc; i += 2) {
+        if (i + 1 >= argc)
+            return false;
+        std::size_t bytes = std::strtoull(argv[i + 1], nullptr, 10);
+        if (std::strcmp(argv[i], "--small") == 0)
+            forcedSizes.small = bytes;
+        else if (std::strcmp(argv[i], "--largest") == 0)
+            forcedSizes.largestLarge = bytes;
+        else
+            return false;
+    }
+    if (argc > 1)
+        segmentSizesSeam = forcedSegmentSizes;
+    return true;
+}
+
+void printSegmentSizes(bool forced) {
+    CacheSizes caches = readCacheSizes();
+    SegmentSizes chosen = segmentSizesSeam();
+    std::printf("caches: level-1 data %zu KiB, level-2 %zu KiB (0: not told); segments%s: small %zu KiB,"
+                " large up to %zu KiB\n\n",
+                caches.level1Data / 1024, caches.level2 / 1024, forced ? " (forced)" : "", chosen.small / 1024,
+                chosen.largestLarge / 1024);
+}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (!readForcedSizes(argc, argv)) {
+        std::fprintf(stderr, "usage: sieve_bench [--small BYTES] [--largest BYTES]\n");
+        return 2;
+    }
     useExtendedPrecision();
     primesieve::set_num_threads(1);
     std::printf("ours: sieve + pair scan, report discarded, best of several runs on a paged-in bitmap;\n"
                 "ref: the reference sieve's count_twins on one thread, best of as many runs;\n"
                 "simple: the simple sieve, one bit at a time, one run; page-in: bringing the bitmap's pages in;\n"
                 "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches;\n"
-                "touch: one write to each page of a fresh bitmap alone, the floor of the first batch.\n\n");
+                "touch: one write to each page of a fresh bitmap alone, the floor of the first batch.\n");
+    printSegmentSizes(argc > 1);
     std::printf("limit   ours [s]  ref [s]  ours/ref simple [s] simple/ours page-in  fresh [s]  batch [ms]"
                 " touch [ms] batch/touch twin pairs peak RSS [MiB]\n");
     bool agree = true;

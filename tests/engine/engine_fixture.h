@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,15 @@ inline bool isPrimeByTrialDivision(std::int64_t n) {
         if (n % d == 0)
             return false;
     return true;
+}
+
+// Segment sizes that a test forces through segmentSizesSeam (with a
+// SeamGuard) in place of those of the machine's caches.
+inline SegmentSizes forcedSizes = fallbackSegmentSizes;
+inline SegmentSizes forcedSegmentSizes() { return forcedSizes; }
+
+inline void PrintTo(const SegmentSizes& sizes, std::ostream* out) {
+    *out << "small " << sizes.small << ", large up to " << sizes.largestLarge;
 }
 
 // Restores the globals that point into a test's data.

@@ -5,18 +5,39 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/sieve.h"
 #include "engine/seams.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/simple_sieve.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 constexpr std::int64_t int64Max = INT64_MAX;
 
 class WheelBitmap : public EngineTest {};
 class Sieve : public EngineTest {};
+
+// The sieve with segment sizes of a machine's caches, forced through the
+// seam: each size the rule can choose must leave the same states.
+class SieveAtSizes : public EngineTest, public testing::WithParamInterface<SegmentSizes> {
+protected:
+    void SetUp() override { forcedSizes = GetParam(); }
+    SeamGuard<SegmentSizesChooser> sizesSeam{segmentSizesSeam, forcedSegmentSizes};
+};
+
+// The smallest and largest sizes the rule gives, the fallback, and one between.
+const SegmentSizes chosenSizes[] = {
+    {16 * 1024, 64 * 1024}, {32 * 1024, 256 * 1024}, {64 * 1024, 512 * 1024}, {128 * 1024, 2048 * 1024}};
+
+std::string sizesName(const testing::TestParamInfo<SegmentSizes>& info) {
+    return "small" + std::to_string(info.param.small / 1024) + "K_largeUpTo" +
+           std::to_string(info.param.largestLarge / 1024) + "K";
+}
+
+INSTANTIATE_TEST_SUITE_P(Segments, SieveAtSizes, testing::ValuesIn(chosenSizes), sizesName);
 
 // --- one-integer operations -------------------------------------------------
 
@@ -190,7 +211,7 @@ std::vector<std::int64_t> limitsAroundTheEdges() {
     return limits;
 }
 
-TEST_F(Sieve, equalsTheSimpleSieveAtEveryEdge) {
+TEST_P(SieveAtSizes, equalsTheSimpleSieveAtEveryEdge) {
     for (std::int64_t bound = 0; bound <= 1500; ++bound)
         ASSERT_TRUE(sameOutcome(simpleSieveOutcome(bound), fastSieveOutcome(bound))) << "limit " << bound;
     for (std::int64_t bound : limitsAroundTheEdges())
@@ -235,7 +256,7 @@ JobOutcome fastSieveHaltedAfterBatch(std::int64_t forLimit, std::size_t batch) {
     return currentOutcome();
 }
 
-TEST_F(Sieve, progressRisesBatchByBatchToTheLastBlock) {
+TEST_P(SieveAtSizes, progressRisesBatchByBatchToTheLastBlock) {
     JobOutcome finished = fastSieveHaltedAfterBatch(10000000, 0);
     ASSERT_GE(batchCursors.size(), 4u) << "the halt tests below need several batches";
     EXPECT_EQ(batchCursors.front(), 30);
@@ -246,7 +267,7 @@ TEST_F(Sieve, progressRisesBatchByBatchToTheLastBlock) {
 }
 
 // A halt after any batch leaves the simple sieve's state after that batch's last block.
-TEST_F(Sieve, haltAfterAnyBatchMatchesTheSimpleSieve) {
+TEST_P(SieveAtSizes, haltAfterAnyBatchMatchesTheSimpleSieve) {
     for (std::int64_t bound : {3601, 123457, 2000003, 10000019}) {
         fastSieveHaltedAfterBatch(bound, 0);
         const std::size_t batches = batchCursors.size();
