@@ -5,7 +5,8 @@
 // icon group 301 with its one 32 x 32 16-colour image (no manifest, no
 // version block). Windows loads it as it loads its own programs: at a random
 // base (relocations kept, DYNAMICBASE) with data that cannot be run (NX), and
-// from Windows 7 on: it imports no function that came later. The headers are
+// from Windows 7 on: it imports no function that came later; and it is
+// large-address-aware. The headers are
 // read from the file's bytes.
 #include <gtest/gtest.h>
 
@@ -112,6 +113,12 @@ protected:
 TEST_F(Executable, isA32BitWindowsGuiProgram) {
     EXPECT_EQ(file.headers->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
     EXPECT_EQ(file.headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+// Without the flag 64-bit Windows gives the program 2 GiB of address space
+// instead of 4 GiB, and every bitmap between the two is refused.
+TEST_F(Executable, isLargeAddressAware) {
+    EXPECT_TRUE(file.headers->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
 }
 
 // Without relocations the loader cannot move the image, and DYNAMICBASE alone

@@ -84,14 +84,23 @@ TEST_F(LargeLimitJob, tenToTheTenEndsWithItsKnownReport) {
     EXPECT_EQ(fileSize("~data.tmp"), 333333335);
 }
 
+// The user address space of this process: 2 GiB less 128 KiB, or 4 GiB less
+// 128 KiB for a large-address-aware program on 64-bit Windows (and Wine).
+std::int64_t userAddressSpace() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(system.lpMaximumApplicationAddress) -
+                                     reinterpret_cast<std::uintptr_t>(system.lpMinimumApplicationAddress)) + 1;
+}
+
 // Views the system cannot place, from one byte beyond the largest piece this
 // process can reserve now (measured here: it differs between systems) to the
-// engine's own bound (the user address space of a 32-bit process, 2 GiB less
-// 128 KiB): the system refuses the first two, the engine the third; the user
-// sees the same message for all, and nothing of the job runs. Free room only
-// shrinks once the job starts (its worker's stack), so the first never maps.
+// engine's own bound (the user address space): the system refuses the first
+// two, the engine the third; the user sees the same message for all, and
+// nothing of the job runs. Free room only shrinks once the job starts (its
+// worker's stack), so the first never maps.
 TEST_F(LargeLimitJob, viewsThatDoNotFitEndWithTheBackingFilesMessage) {
-    const std::int64_t largestCheckedView = 0x7FFE0000;
+    const std::int64_t largestCheckedView = userAddressSpace();
     ASSERT_TRUE(fitsOneView(largestCheckedView));
     ASSERT_FALSE(fitsOneView(largestCheckedView + 1));
     // The smallest limit whose bitmap is one byte beyond the room.
