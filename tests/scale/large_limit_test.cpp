@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/computation_job.h"
 #include "engine/job_files.h"
 #include "engine/shared_state.h"
+#include "engine/wheel_bitmap.h"
 #include "tests/engine/job_test_support.h"
 #include "tests/scale/address_room.h"
 
@@ -91,6 +93,32 @@ std::int64_t userAddressSpace() {
     GetSystemInfo(&system);
     return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(system.lpMaximumApplicationAddress) -
                                      reinterpret_cast<std::uintptr_t>(system.lpMinimumApplicationAddress)) + 1;
+}
+
+// A job whose bitmap is 32 to 40 MiB below the largest piece this process
+// can reserve, the largest kind of job users can run: about 5.9 * 10^10 under
+// Wine, a report of some 3 GB, minutes of work. tests/scale/run-long.sh
+// gives the limit with the reference sieve's count and last pair in
+// TWINPRIMES_EDGE_JOB ("limit count p p+2").
+TEST_F(LargeLimitJob, nearTheRoomsEdgeEndsWithTheReferenceFigures) {
+    const char* given = std::getenv("TWINPRIMES_EDGE_JOB");
+    if (given == nullptr) GTEST_SKIP() << "minutes under Wine: tests/scale/run-long.sh runs it";
+    long long jobLimit = 0, count = 0, p = 0, q = 0;
+    ASSERT_EQ(std::sscanf(given, "%lld %lld %lld %lld", &jobLimit, &count, &p, &q), 4) << given;
+    const std::int64_t room = largestReservable(GetCurrentProcess());
+    // The probe's process had a little more room than this one: the limit
+    // comes with a margin, and the bitmap must still lie near the edge.
+    ASSERT_LE(bitmapByteCount(jobLimit), room - (32 << 20)) << "the room here is " << room << " bytes";
+    ASSERT_GE(bitmapByteCount(jobLimit), room - (40 << 20)) << "the room here is " << room << " bytes";
+    runJob(jobLimit, 3600000);
+    std::cout << "limit " << jobLimit << ", room " << room << " bytes, the job took " << elapsedSeconds << " s\n";
+    EXPECT_TRUE(collectedFailures.empty());
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), count);
+    ReportSummary report = summarizeReport("Out.txt");
+    EXPECT_EQ(report.lines, count);
+    EXPECT_EQ(report.lastLine, std::to_string(p) + " " + std::to_string(q));
+    EXPECT_EQ(fileSize("~data.tmp"), bitmapByteCount(jobLimit));
 }
 
 // Views the system cannot place, from one byte beyond the largest piece this
