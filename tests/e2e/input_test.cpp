@@ -37,9 +37,20 @@ struct InputCase {
 // The failure box of a bitmap that cannot be mapped: not enough memory (8).
 const std::string viewFailure = "Failed to map ~data.tmp\r\n\r\nERROR  8";
 
-// The largest limit whose bitmap still fits the address range of a 32-bit
-// process (0x10000 to 0x7FFEFFFF): (limit + 29) / 30 + 1 = 0x7FFE0000 bytes.
-constexpr std::int64_t largestViewLimit = 64420577250;
+// The largest limit whose bitmap, (limit + 29) / 30 + 1 bytes, still fits the
+// user address space of the program: 0x7FFE0000 bytes (0x10000 to
+// 0x7FFEFFFF) on a 32-bit system, 0xFFFE0000 for a large-address-aware
+// program on 64-bit Windows and under Wine. This test program is
+// large-address-aware too, so the system tells it the program's range.
+std::int64_t largestViewLimitOfTheProgram() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::int64_t bytes =
+        static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(system.lpMaximumApplicationAddress) -
+                                  reinterpret_cast<std::uintptr_t>(system.lpMinimumApplicationAddress)) + 1;
+    return 30 * (bytes - 1);
+}
+const std::int64_t largestViewLimit = largestViewLimitOfTheProgram();
 
 // Wine's edit control takes a time that grows with the square of the text
 // (about 13 s for 100 000 characters), so a paste gets a bound of its own.
@@ -95,12 +106,15 @@ std::vector<InputCase> inputCases() {
         limitCase("FiveThousandOnesScaledDown", std::string(5000, '1') + "e-4993", 1111111),
         limitCase("FiveThousandLeadingZeros", std::string(5000, '0') + "1000", 1000),
         limitCase("TinyFraction", "1e-9999", 0),
-        // The system is asked for a view of 0x7FFE0000 bytes and has no such hole.
+        // The system is asked for a view of the whole address range and has no such hole.
         limitCase("LargestViewLimit", std::to_string(largestViewLimit), largestViewLimit,
                   Ending::ViewFailed, viewFailure),
         limitCase("FirstRefusedLimit", std::to_string(largestViewLimit + 1),
                   largestViewLimit + 1, Ending::ViewRefused, viewFailure),
-        limitCase("TenToTheEleven", "100000000000", 100000000000, Ending::ViewRefused,
+        // A view of 3.3 GB: beyond a 2 GiB range the engine refuses it, within
+        // a 4 GiB one the system does, as no piece of the range is so large.
+        limitCase("TenToTheEleven", "100000000000", 100000000000,
+                  100000000000 > largestViewLimit ? Ending::ViewRefused : Ending::ViewFailed,
                   viewFailure),
         // 19 digits: the 19th only adds magnitude, so 2^63 - 8.
         limitCase("Int64Max", "9223372036854775807", 9223372036854775800, Ending::ViewRefused,
