@@ -1,5 +1,3 @@
-// The caches are read at the start of each sieve: a call of microseconds
-// beside a sieve of milliseconds at least, and always the machine's truth.
 // Cores may differ (a hybrid processor's small cores have smaller caches),
 // so the smallest of each level is kept.
 #include "engine/cache_sizes.h"

@@ -26,8 +26,12 @@
 SieveBatchHook afterSieveBatch = nullptr;
 SegmentSizesChooser segmentSizesSeam = segmentSizesOfThisMachine;
 
+// Read at the first sieve and kept: the caches do not change while the
+// program runs, and reading them costs a few hundred file reads on Linux
+// (under Wine too), more than a sieve of a small limit takes.
 SegmentSizes segmentSizesOfThisMachine() {
-    return segmentSizesFor(readCacheSizes());
+    static const SegmentSizes sizes = segmentSizesFor(readCacheSizes());
+    return sizes;
 }
 
 namespace {

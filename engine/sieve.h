@@ -8,5 +8,5 @@ void runSieve();
 #include "engine/sieve_batches.h"
 
 // The program's segment sizes: those of segmentSizesFor for the caches this
-// machine reports now (the seam segmentSizesSeam holds it).
+// machine reports, read at the first sieve (the seam segmentSizesSeam holds it).
 SegmentSizes segmentSizesOfThisMachine();
