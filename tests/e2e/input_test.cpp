@@ -20,6 +20,7 @@ enum class Ending {
     Finished,     // result box, " - Dokončeno"
     ViewRefused,  // the bitmap cannot fit one view: refused, ~data.tmp left empty
     ViewFailed,   // the view is asked for and the system refuses it
+    ViewFailedOrRefused,  // at the edge of the address range: either of the two
 };
 
 // One row: what is pasted into the two boxes, and what the program must do.
@@ -37,20 +38,24 @@ struct InputCase {
 // The failure box of a bitmap that cannot be mapped: not enough memory (8).
 const std::string viewFailure = "Failed to map ~data.tmp\r\n\r\nERROR  8";
 
-// The largest limit whose bitmap, (limit + 29) / 30 + 1 bytes, still fits the
-// user address space of the program: 0x7FFE0000 bytes (0x10000 to
-// 0x7FFEFFFF) on a 32-bit system, 0xFFFE0000 for a large-address-aware
-// program on 64-bit Windows and under Wine. This test program is
-// large-address-aware too, so the system tells it the program's range.
-std::int64_t largestViewLimitOfTheProgram() {
+// The largest limit whose bitmap, (limit + 29) / 30 + 1 bytes, fits the user
+// address space of a 32-bit process at its widest: 0x10000 to 0xFFFEFFFF, a
+// large-address-aware program on 64-bit Windows. Under Wine the top of the
+// range moves a little from one process to the next, and on a 32-bit system
+// it ends at 0x7FFEFFFF; the program refuses any bitmap beyond its own range
+// before it asks the system, so beyond this one every process refuses.
+constexpr std::int64_t largestViewLimit = 30 * (std::int64_t{0xFFFE0000} - 1);
+
+// Whether this process's range holds a bitmap of the given limit, as a
+// program beside it would see it (the test program is large-address-aware).
+bool rangeHolds(std::int64_t limit) {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     const std::int64_t bytes =
         static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(system.lpMaximumApplicationAddress) -
                                   reinterpret_cast<std::uintptr_t>(system.lpMinimumApplicationAddress)) + 1;
-    return 30 * (bytes - 1);
+    return (limit + 29) / 30 + 1 <= bytes;
 }
-const std::int64_t largestViewLimit = largestViewLimitOfTheProgram();
 
 // Wine's edit control takes a time that grows with the square of the text
 // (about 13 s for 100 000 characters), so a paste gets a bound of its own.
@@ -106,15 +111,16 @@ std::vector<InputCase> inputCases() {
         limitCase("FiveThousandOnesScaledDown", std::string(5000, '1') + "e-4993", 1111111),
         limitCase("FiveThousandLeadingZeros", std::string(5000, '0') + "1000", 1000),
         limitCase("TinyFraction", "1e-9999", 0),
-        // The system is asked for a view of the whole address range and has no such hole.
+        // A view of the widest range: the system is asked for it and has no
+        // such hole, or the program's range is narrower and it refuses first.
         limitCase("LargestViewLimit", std::to_string(largestViewLimit), largestViewLimit,
-                  Ending::ViewFailed, viewFailure),
+                  Ending::ViewFailedOrRefused, viewFailure),
         limitCase("FirstRefusedLimit", std::to_string(largestViewLimit + 1),
                   largestViewLimit + 1, Ending::ViewRefused, viewFailure),
         // A view of 3.3 GB: beyond a 2 GiB range the engine refuses it, within
         // a 4 GiB one the system does, as no piece of the range is so large.
         limitCase("TenToTheEleven", "100000000000", 100000000000,
-                  100000000000 > largestViewLimit ? Ending::ViewRefused : Ending::ViewFailed,
+                  rangeHolds(100000000000) ? Ending::ViewFailed : Ending::ViewRefused,
                   viewFailure),
         // 19 digits: the 19th only adds magnitude, so 2^63 - 8.
         limitCase("Int64Max", "9223372036854775807", 9223372036854775800, Ending::ViewRefused,
@@ -298,8 +304,11 @@ protected:
     // its full size when the system was asked for the view.
     void expectFailedViewFiles(const InputCase& row) {
         EXPECT_EQ(folderEntries(), std::vector<std::string>{"~data.tmp"});
-        long long size = row.ending == Ending::ViewFailed ? bitmapFileSize(row.limit) : 0;
-        EXPECT_EQ(fileSize(pathInFolder(run, "~data.tmp")), size);
+        long long size = fileSize(pathInFolder(run, "~data.tmp"));
+        if (row.ending == Ending::ViewFailedOrRefused)
+            EXPECT_TRUE(size == 0 || size == bitmapFileSize(row.limit)) << size;
+        else
+            EXPECT_EQ(size, row.ending == Ending::ViewFailed ? bitmapFileSize(row.limit) : 0);
     }
 
     // A small job after the row's one, in the same process, must run exactly.
