@@ -55,4 +55,10 @@ fi
 # The prefix's services start with the first program; start them now, so that
 # they do not inherit the output pipes of the command below.
 wine wineboot >/dev/null 2>&1 </dev/null
+# The server closes the virtual desktop a second after its last program has
+# left; tests/support/desktop_anchor.cpp keeps it in use for the session.
+anchor="$build/tests/desktop_anchor.exe"
+if [ "${TWINPRIMES_VIRTUAL_DESKTOP:-1}" = 1 ] && [ -f "$anchor" ]; then
+    wine "$anchor" >/dev/null 2>&1 </dev/null &
+fi
 "$@"
