@@ -223,11 +223,15 @@ protected:
     }
 
     // Pastes the row's texts and starts; the boxes must then hold them whole.
+    // After a paste of tens of thousands of characters Start is slow to begin
+    // the job too (on two busy cores, over 20 s for 100 000 digits), so such
+    // a row waits for it as long as for its paste.
     void startRow(const InputCase& row) {
         ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_LIMIT, row.limitText));
         ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_OUTFILE, row.outputName));
         startJob();
-        ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
+        const bool longTexts = row.limitText.size() + row.outputName.size() > 10000;
+        ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), longTexts ? pasteTimeout : boxTimeout, titles));
     }
 
     // The failure box, when the row expects one. An unexpected one holds the
