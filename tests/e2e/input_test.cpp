@@ -222,16 +222,41 @@ protected:
         return names;
     }
 
+    // Whether the row pastes tens of thousands of characters. After such a
+    // paste the dialog is slow to answer for a while (on two busy cores, over
+    // 20 s for 100 000 digits), and a job without pairs, which ends at once,
+    // may have left " - Počítám..." before the test could read the title.
+    static bool longTexts(const InputCase& row) {
+        return row.limitText.size() + row.outputName.size() > 10000;
+    }
+
     // Pastes the row's texts and starts; the boxes must then hold them whole.
-    // After a paste of tens of thousands of characters Start is slow to begin
-    // the job too (on two busy cores, over 20 s for 100 000 digits), so such
-    // a row waits for it as long as for its paste.
+    // A long row waits, as long as for its paste, for the job to begin or to
+    // have ended already.
     void startRow(const InputCase& row) {
         ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_LIMIT, row.limitText));
         ASSERT_NO_FATAL_FAILURE(pasteWhole(IDC_TXT_OUTFILE, row.outputName));
         startJob();
-        const bool longTexts = row.limitText.size() + row.outputName.size() > 10000;
-        ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), longTexts ? pasteTimeout : boxTimeout, titles));
+        if (!longTexts(row)) {
+            ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
+            return;
+        }
+        const std::vector<std::string> begunOrEnded{titleWith(" - Počítám..."), titleWith(" - Dokončeno"),
+                                                    titleWith(" - Přerušeno (1)")};
+        DWORD start = GetTickCount();
+        while (std::find(begunOrEnded.begin(), begunOrEnded.end(), noteTitle(run, titles)) == begunOrEnded.end()) {
+            ASSERT_LT(GetTickCount() - start, pasteTimeout) << "the job neither began nor ended";
+            Sleep(2);
+        }
+    }
+
+    // The titles the row's job showed: the program's, " - Počítám...", then
+    // its end; a long row may have missed the middle one (see longTexts).
+    void expectTitles(const InputCase& row, const std::string& end) {
+        const std::vector<std::string> all{appTitle, titleWith(" - Počítám..."), titleWith(end)};
+        if (longTexts(row) && titles.seen == std::vector<std::string>{appTitle, titleWith(end)})
+            return;
+        EXPECT_EQ(titles.seen, all);
     }
 
     // The failure box, when the row expects one. An unexpected one holds the
@@ -361,14 +386,12 @@ TEST_P(BadInputTest, EndsAsExpectedAndTheNextJobStillWorks) {
         ASSERT_NO_FATAL_FAILURE(expectResult(referencePairs(row.limit)));
         ASSERT_NO_FATAL_FAILURE(expectQuietEnd());
         expectFinishedFiles(row);
-        EXPECT_EQ(titles.seen, (std::vector<std::string>{appTitle, titleWith(" - Počítám..."),
-                                                         titleWith(" - Dokončeno")}));
+        expectTitles(row, " - Dokončeno");
     } else {
         ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
         ASSERT_NO_FATAL_FAILURE(expectQuietEnd());
         expectFailedViewFiles(row);
-        EXPECT_EQ(titles.seen, (std::vector<std::string>{appTitle, titleWith(" - Počítám..."),
-                                                         titleWith(" - Přerušeno (1)")}));
+        expectTitles(row, " - Přerušeno (1)");
     }
 
     ASSERT_NO_FATAL_FAILURE(expectNextJobExact());
