@@ -102,7 +102,12 @@ std::int64_t userAddressSpace() {
 // TWINPRIMES_EDGE_JOB ("limit count p p+2").
 TEST_F(LargeLimitJob, nearTheRoomsEdgeEndsWithTheReferenceFigures) {
     const char* given = std::getenv("TWINPRIMES_EDGE_JOB");
-    if (given == nullptr) GTEST_SKIP() << "minutes under Wine: tests/scale/run-long.sh runs it";
+    // Not a case the test command can prove: the limit comes from the probe and
+    // the figures from the reference sieve, and the job writes some 3 GB for
+    // about seven minutes; scripts/long-checks.sh runs it.
+    if (given == nullptr)
+        GTEST_SKIP() << "needs TWINPRIMES_EDGE_JOB, the probe's limit and the reference sieve's figures that "
+                        "tests/scale/run-long.sh gives; a 3 GB report and minutes of work, a long check";
     long long jobLimit = 0, count = 0, p = 0, q = 0;
     ASSERT_EQ(std::sscanf(given, "%lld %lld %lld %lld", &jobLimit, &count, &p, &q), 4) << given;
     const std::int64_t room = largestReservable(GetCurrentProcess());
