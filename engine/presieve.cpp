@@ -68,14 +68,17 @@ void presieveSegment(const PresievePatterns& patterns, std::uint8_t* segment,
         source[g] = patterns.bytes.data() + patterns.start[g] +
                     static_cast<std::size_t>(firstByte % static_cast<std::int64_t>(patterns.period[g]));
     // Deliberate hot loop: eight bytes of all five patterns per pass, then the rest byte by byte.
+    // The segment is written and never read: a fresh page that is read
+    // before it is written is faulted in twice.
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
-        std::uint64_t word = loadWord(segment + i) | loadWord(source[0] + i) | loadWord(source[1] + i) |
-                             loadWord(source[2] + i) | loadWord(source[3] + i) | loadWord(source[4] + i);
+        std::uint64_t word = loadWord(source[0] + i) | loadWord(source[1] + i) | loadWord(source[2] + i) |
+                             loadWord(source[3] + i) | loadWord(source[4] + i);
         std::memcpy(segment + i, &word, sizeof word);
     }
     for (; i < length; ++i)
-        segment[i] |= source[0][i] | source[1][i] | source[2][i] | source[3][i] | source[4][i];
+        segment[i] = static_cast<std::uint8_t>(source[0][i] | source[1][i] | source[2][i] | source[3][i] |
+                                               source[4][i]);
 }
 
 void clearPresievedPrimes(std::uint8_t* bitmap) {

@@ -23,7 +23,9 @@ struct PresievePatterns {
 void buildPresievePatterns(PresievePatterns& patterns, std::size_t bitmapBytes,
                            std::size_t longestSegment);
 
-// ORs the patterns into the segment of length bytes that starts at byte firstByte.
+// Writes the union of the patterns over the segment of length bytes that
+// starts at byte firstByte, whatever it held: the bitmap is all zeros before
+// its presieve.
 void presieveSegment(const PresievePatterns& patterns, std::uint8_t* segment,
                      std::int64_t firstByte, std::size_t length);
 

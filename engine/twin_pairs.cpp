@@ -58,31 +58,6 @@ std::int64_t smallerMemberAt(std::int64_t first, int bit) {
     return 30 * (first + bit / 8) + twinOffset[bit % 8];
 }
 
-// After a halt seen at the pair of bit, whose places were left in places:
-// the rest of that byte's pairs, and pairCursor at the byte's block base.
-void finishByteAfterHalt(std::int64_t first, std::uint64_t places, int bit, std::int64_t& count) {
-    std::uint64_t restOfByte = places & (std::uint64_t{0xFF} << (bit & ~7)) & (places - 1);
-    for (; restOfByte != 0; restOfByte &= restOfByte - 1)
-        reportPair(smallerMemberAt(first, __builtin_ctzll(restOfByte)), count);
-    pairCursor.store(30 * (first + bit / 8), std::memory_order_relaxed);
-}
-
-// Writes the pairs of the free twin places of a word of bytes from first on;
-// true when halted. After a halt is seen, the rest of that byte's pairs are
-// still written and pairCursor is left at the byte's block base. Short, with
-// the halt's rare work apart, so that it is inlined in the scan.
-inline bool reportWordPairs(std::int64_t first, std::uint64_t places, std::int64_t& count) {
-    for (; places != 0; places &= places - 1) {
-        int bit = __builtin_ctzll(places);
-        reportPair(smallerMemberAt(first, bit), count);
-        if (haltRequested()) {
-            finishByteAfterHalt(first, places, bit, count);
-            return true;
-        }
-    }
-    return false;
-}
-
 // The free twin places of eight bytes.
 std::uint64_t freePlaces(std::uint64_t word) { return ~word & (~word >> 1) & twinLowBits; }
 
@@ -92,38 +67,78 @@ std::uint64_t wordAt(std::int64_t k) {
     return word;
 }
 
-// Words looked at together: which of them hold a free place is found without
-// a branch, so that the scan branches about once per word that holds a pair
-// rather than once per word (at 10^10 two words in five hold none).
+// Words looked at together: the places of a group are first listed without
+// a branch per place, then written in one loop, so that the scan mispredicts
+// about once per group rather than once or twice per pair.
 constexpr int groupWords = 64;
-constexpr std::int64_t groupBytes = 8 * groupWords;
 
-// Bit j set when the word of bytes from first + 8j holds a free place.
-std::uint64_t wordsWithPlaces(std::int64_t first) {
-    std::uint64_t words = 0;
-    for (int j = 0; j < groupWords; ++j)
-        words |= std::uint64_t{freePlaces(wordAt(first + 8 * j)) != 0} << j;
-    return words;
+// A word holds at most three places per byte.
+constexpr int placesPerWord = 24;
+
+// A list of the places of a group, each as its bit number from the group's
+// first byte on (8 per byte), in ascending order; one more entry than places
+// for a spent word's write past the last one.
+struct GroupPlaces {
+    std::uint16_t bits[groupWords * placesPerWord + 1];
+    int count = 0;
+};
+
+// A word with no place left: bit 63 is never a place, and is what an empty
+// word's lowest set bit then reads as.
+constexpr std::uint64_t spentWord = std::uint64_t{1} << 63;
+
+// Appends the places of the group's word at wordIndex. Two entries are
+// written whatever the word holds, and the count moves on by those that are
+// places; a word with more than two, one in some twenty, takes the loop.
+inline void listWordPlaces(std::uint64_t places, int wordIndex, GroupPlaces& list) {
+    const int base = 64 * wordIndex;
+    for (int round = 0; round < 2; ++round) {
+        list.bits[list.count] = static_cast<std::uint16_t>(base + __builtin_ctzll(places | spentWord));
+        list.count += places != 0;
+        places &= places - 1;
+    }
+    for (; places != 0; places &= places - 1)
+        list.bits[list.count++] = static_cast<std::uint16_t>(base + __builtin_ctzll(places));
+}
+
+// Writes the pairs of the listed places of the group from byte first on;
+// true when halted. After a halt is seen, the rest of that byte's pairs are
+// still written and pairCursor is left at the byte's block base.
+bool reportListedPairs(std::int64_t first, const GroupPlaces& list, std::int64_t& count) {
+    for (int i = 0; i < list.count; ++i) {
+        reportPair(smallerMemberAt(first, list.bits[i]), count);
+        if (haltRequested()) {
+            const int byte = list.bits[i] / 8;
+            while (++i < list.count && list.bits[i] / 8 == byte)
+                reportPair(smallerMemberAt(first, list.bits[i]), count);
+            pairCursor.store(30 * (first + byte), std::memory_order_relaxed);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Bytes [k, end) of the main loop; true when halted.
 bool scanChunk(std::int64_t k, std::int64_t end, std::int64_t& count) {
     TWINPRIMES_ASSERT(k >= 1 && end <= bitmapByteCount(limit));
-    // Deliberate hot loop: a group of words at a time, one branch per word with a pair.
-    for (; k + groupBytes <= end; k += groupBytes)
-        for (std::uint64_t words = wordsWithPlaces(k); words != 0; words &= words - 1) {
-            std::int64_t first = k + 8 * __builtin_ctzll(words);
-            if (reportWordPairs(first, freePlaces(wordAt(first)), count))
-                return true;
-        }
-    for (; k + 8 <= end; k += 8)
-        if (reportWordPairs(k, freePlaces(wordAt(k)), count))
+    GroupPlaces list;
+    // Deliberate hot loop: a group of words at a time.
+    while (k + 8 <= end) {
+        const int words = static_cast<int>(std::min<std::int64_t>(groupWords, (end - k) / 8));
+        list.count = 0;
+        for (int j = 0; j < words; ++j)
+            listWordPlaces(freePlaces(wordAt(k + 8 * j)), j, list);
+        if (reportListedPairs(k, list, count))
             return true;
+        k += 8 * words;
+    }
     // The last bytes, fewer than eight, as the low bytes of a word.
     std::uint64_t word = ~std::uint64_t{0};
     if (k < end)
         std::memcpy(&word, bitmapBase + k, static_cast<std::size_t>(end - k));
-    return reportWordPairs(k, freePlaces(word), count);
+    list.count = 0;
+    listWordPlaces(freePlaces(word), 0, list);
+    return reportListedPairs(k, list, count);
 }
 
 // The main loop, blocks 1 to lastBlock; true when halted.
