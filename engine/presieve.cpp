@@ -1,23 +1,39 @@
 // Presieving: five patterns cover the thirteen primes from 7 to 53, about a
-// third of all marks of a sieve; ORing a pattern in costs a fraction of a
-// cycle per byte, striking costs about a cycle per mark.
+// third of all marks of a sieve, and seven more the fourteen from 59 to 113,
+// another tenth. ORing a pattern in costs a fraction of a cycle per byte,
+// striking costs about a cycle per mark.
 #include "engine/presieve.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/wheel_layout.h"
 
 namespace {
 // The groups, chosen so that every period stays below 20 kilobytes; 1 fills a group up.
-constexpr std::uint32_t presieveGroups[5][4] = {
+using PrimeGroup = std::uint32_t[4];
+constexpr PrimeGroup presieveGroups[presieveGroupCount] = {
     {7, 11, 13, 17}, {19, 23, 29, 1}, {31, 37, 1, 1}, {41, 43, 1, 1}, {47, 53, 1, 1},
 };
+constexpr PrimeGroup firstBatchGroups[firstBatchGroupCount] = {
+    {59, 61, 1, 1}, {67, 71, 1, 1}, {73, 79, 1, 1}, {83, 89, 1, 1}, {97, 101, 1, 1}, {103, 107, 1, 1}, {109, 113, 1, 1},
+};
 
-std::size_t periodOf(const std::uint32_t* group) {
+constexpr std::size_t primesIn(const PrimeGroup* groups, int count) {
+    std::size_t primes = 0;
+    for (int g = 0; g < count; ++g)
+        for (std::uint32_t p : groups[g])
+            primes += p > 1;
+    return primes;
+}
+static_assert(primesIn(firstBatchGroups, firstBatchGroupCount) == firstBatchPatternPrimes,
+              "the first batch's patterns cover the primes the sieve leaves them");
+
+std::size_t periodOf(const PrimeGroup& group) {
     std::size_t period = 1;
-    for (int i = 0; i < 4; ++i)
-        period *= group[i];
+    for (std::uint32_t p : group)
+        period *= p;
     return period;
 }
 
@@ -36,54 +52,97 @@ void markPatternMultiples(std::uint8_t* pattern, std::size_t length, std::uint32
             pattern[k] = static_cast<std::uint8_t>(pattern[k] | (1u << bit));
 }
 
-std::uint64_t loadWord(const std::uint8_t* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-}  // namespace
-
-void buildPresievePatterns(PresievePatterns& patterns, std::size_t bitmapBytes,
-                           std::size_t longestSegment) {
-    patterns = PresievePatterns{};
-    for (const auto& group : presieveGroups) {
-        std::size_t period = periodOf(group);
+template <int Groups>
+void buildPatterns(PresievePatterns<Groups>& patterns, const PrimeGroup (&groups)[Groups],
+                   std::size_t bitmapBytes, std::size_t longestSegment) {
+    patterns.bytes.clear();
+    for (int g = 0; g < Groups; ++g) {
+        std::size_t period = periodOf(groups[g]);
         // A segment reads from its start's phase in the period on, and never
         // beyond the bitmap's own length.
         std::size_t length = std::min(period + longestSegment, bitmapBytes);
         std::size_t start = patterns.bytes.size();
-        patterns.start.push_back(start);
-        patterns.period.push_back(period);
+        patterns.start[g] = start;
+        patterns.period[g] = period;
         patterns.bytes.resize(start + length, 0);
-        for (std::uint32_t p : group)
+        for (std::uint32_t p : groups[g])
             if (p > 1)
                 markPatternMultiples(patterns.bytes.data() + start, length, p);
     }
 }
 
-void presieveSegment(const PresievePatterns& patterns, std::uint8_t* segment,
-                     std::int64_t firstByte, std::size_t length) {
-    const std::uint8_t* source[5];
-    for (int g = 0; g < 5; ++g)
+std::uint64_t loadWord(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The patterns' word at i, each pattern read from its own source.
+template <std::size_t... G>
+std::uint64_t wordUnionAt(const std::uint8_t* const* source, std::size_t i, std::index_sequence<G...>) {
+    return (loadWord(source[G] + i) | ...);
+}
+
+template <std::size_t... G>
+std::uint8_t byteUnionAt(const std::uint8_t* const* source, std::size_t i, std::index_sequence<G...>) {
+    return static_cast<std::uint8_t>((source[G][i] | ...));
+}
+
+// The union of the patterns over the segment of length bytes from byte
+// firstByte, ORed with the segment's own bytes when Keep; else the segment
+// is written and never read: a fresh page that is read before it is
+// written is faulted in twice.
+template <int Groups, bool Keep>
+void layPatterns(const PresievePatterns<Groups>& patterns, std::uint8_t* segment, std::int64_t firstByte,
+                 std::size_t length) {
+    const std::uint8_t* source[Groups];
+    for (int g = 0; g < Groups; ++g)
         source[g] = patterns.bytes.data() + patterns.start[g] +
                     static_cast<std::size_t>(firstByte % static_cast<std::int64_t>(patterns.period[g]));
-    // Deliberate hot loop: eight bytes of all five patterns per pass, then the rest byte by byte.
-    // The segment is written and never read: a fresh page that is read
-    // before it is written is faulted in twice.
+    constexpr auto groups = std::make_index_sequence<Groups>{};
+    // Deliberate hot loop: eight bytes of all patterns per pass, then the rest byte by byte.
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
-        std::uint64_t word = loadWord(source[0] + i) | loadWord(source[1] + i) | loadWord(source[2] + i) |
-                             loadWord(source[3] + i) | loadWord(source[4] + i);
+        std::uint64_t word = wordUnionAt(source, i, groups);
+        if (Keep)
+            word |= loadWord(segment + i);
         std::memcpy(segment + i, &word, sizeof word);
     }
     for (; i < length; ++i)
-        segment[i] = static_cast<std::uint8_t>(source[0][i] | source[1][i] | source[2][i] | source[3][i] |
-                                               source[4][i]);
+        segment[i] = static_cast<std::uint8_t>((Keep ? segment[i] : 0) | byteUnionAt(source, i, groups));
 }
 
-void clearPresievedPrimes(std::uint8_t* bitmap) {
-    for (const auto& group : presieveGroups)
+// Clears the bits of the groups' primes themselves, which their patterns
+// mark as multiples of themselves.
+template <int Groups>
+void clearPrimesOf(const PrimeGroup (&groups)[Groups], std::uint8_t* bitmap) {
+    for (const auto& group : groups)
         for (std::uint32_t p : group)
             if (p > 1)
                 bitmap[wheelByteOf(p)] &= static_cast<std::uint8_t>(~wheelBitOf(static_cast<int>(p % 30)));
 }
+}  // namespace
+
+void buildPresievePatterns(PresievePatterns<presieveGroupCount>& patterns, std::size_t bitmapBytes,
+                           std::size_t longestSegment) {
+    buildPatterns(patterns, presieveGroups, bitmapBytes, longestSegment);
+}
+
+void presieveSegment(const PresievePatterns<presieveGroupCount>& patterns, std::uint8_t* segment,
+                     std::int64_t firstByte, std::size_t length) {
+    layPatterns<presieveGroupCount, false>(patterns, segment, firstByte, length);
+}
+
+void clearPresievedPrimes(std::uint8_t* bitmap) { clearPrimesOf(presieveGroups, bitmap); }
+
+void buildFirstBatchPatterns(PresievePatterns<firstBatchGroupCount>& patterns, std::size_t bitmapBytes,
+                             std::size_t longestSegment) {
+    buildPatterns(patterns, firstBatchGroups, bitmapBytes, longestSegment);
+}
+
+void addFirstBatchPatterns(const PresievePatterns<firstBatchGroupCount>& patterns, std::uint8_t* segment,
+                           std::int64_t firstByte, std::size_t length) {
+    layPatterns<firstBatchGroupCount, true>(patterns, segment, firstByte, length);
+}
+
+void clearFirstBatchPatternPrimes(std::uint8_t* bitmap) { clearPrimesOf(firstBatchGroups, bitmap); }

@@ -7,7 +7,9 @@
 // block-by-block order leaves after block j: every prime up to 30j + 28
 // struck, nothing above the limit marked. Primes above the square root of the
 // limit mark nothing, so only those up to it are struck, each from its square
-// on.
+// on. The first batch lays the multiples of its fourteen smallest primes as
+// patterns, all of them, below the squares too: those lower ones have a
+// smaller prime factor, struck by the same batch or presieved.
 #include "engine/sieve.h"
 
 #include <algorithm>
@@ -53,20 +55,26 @@ void trimAboveLimit(std::int64_t bound, std::int64_t byteCount) {
 }
 
 void presieveBitmap(std::int64_t byteCount, std::size_t segment) {
-    PresievePatterns patterns;
+    PresievePatterns<presieveGroupCount> patterns;
     buildPresievePatterns(patterns, static_cast<std::size_t>(byteCount), segment);
     for (std::int64_t first = 0; first < byteCount; first += static_cast<std::int64_t>(segment))
         presieveSegment(patterns, bitmapBase + first, first, presieveLength(first, byteCount, segment));
     clearPresievedPrimes(bitmapBase);
 }
 
+// The first batch's patterns, when it lays them; null in every other batch.
+using FirstBatchPatterns = PresievePatterns<firstBatchGroupCount>;
+
 // Strikes primes [first, end) over the large segment of length bytes from
-// byte firstByte, one small segment of smallBytes after the other.
+// byte firstByte, one small segment of smallBytes after the other, each
+// given the patterns first if there are any.
 void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t firstByte,
-                         std::size_t length, std::size_t smallBytes) {
+                         std::size_t length, std::size_t smallBytes, const FirstBatchPatterns* patterns) {
     for (std::size_t offset = 0; offset < length; offset += smallBytes) {
         std::int64_t part = firstByte + static_cast<std::int64_t>(offset);
         std::size_t partLength = std::min(smallBytes, length - offset);
+        if (patterns != nullptr)
+            addFirstBatchPatterns(*patterns, bitmapBase + part, part, partLength);
         for (SievingPrime* prime = first; prime != end; ++prime)
             strikeSegment(*prime, bitmapBase + part, part, partLength);
     }
@@ -74,19 +82,20 @@ void strikeSmallSegments(SievingPrime* first, SievingPrime* end, std::int64_t fi
 
 // Strikes the primes of one batch (ascending) over the bitmap, a large
 // segment of step bytes at a time from the one that holds the smallest
-// square: first the small primes, in small segments, then the large ones,
-// which are then put in the order of their places in the wheel for the next
-// segment (the batch's order of striking changes no bit).
+// square (from the first with patterns): first the small primes, in small
+// segments, then the large ones, which are then put in the order of their
+// places in the wheel for the next segment (the batch's order of striking
+// changes no bit).
 void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount, std::int64_t step,
-                 std::size_t smallBytes, std::vector<SievingPrime>& scratch) {
-    if (first == end)
+                 std::size_t smallBytes, std::vector<SievingPrime>& scratch, const FirstBatchPatterns* patterns) {
+    if (first == end && patterns == nullptr)
         return;
     SievingPrime* large = std::find_if(
         first, end, [](const SievingPrime& prime) { return primeOf(prime) >= largeSegmentFrom; });
-    std::int64_t start = first->nextByte - first->nextByte % step;
+    std::int64_t start = patterns != nullptr ? 0 : first->nextByte - first->nextByte % step;
     for (std::int64_t firstByte = start; firstByte < byteCount; firstByte += step) {
         std::size_t length = static_cast<std::size_t>(std::min(step, byteCount - firstByte));
-        strikeSmallSegments(first, large, firstByte, length, smallBytes);
+        strikeSmallSegments(first, large, firstByte, length, smallBytes, patterns);
         for (SievingPrime* prime = large; prime != end; ++prime)
             strikeSegment(*prime, bitmapBase + firstByte, firstByte, length);
         orderByWheelPlace(large, end, scratch);
@@ -126,8 +135,16 @@ bool sieveAllBatches(std::int64_t bound, std::int64_t lastBlock) {
     std::vector<SievingPrime> scratch;
     std::size_t done = 0;
     for (const SieveBatch& batch : planSieveBatches(primes, lastBlock, sizes)) {
+        FirstBatchPatterns patterns;
+        const bool laysPatterns = done == 0 && batch.primeEnd >= firstBatchPatternPrimes;
+        if (laysPatterns) {
+            buildFirstBatchPatterns(patterns, static_cast<std::size_t>(byteCount), sizes.small);
+            done = firstBatchPatternPrimes;
+        }
         strikeBatch(states.data() + done, states.data() + batch.primeEnd, byteCount, largeSegment,
-                    sizes.small, scratch);
+                    sizes.small, scratch, laysPatterns ? &patterns : nullptr);
+        if (laysPatterns)
+            clearFirstBatchPatternPrimes(bitmapBase);
         trimAboveLimit(bound, byteCount);
         done = batch.primeEnd;
         if (batchEndsInHalt(batch.lastBlock))
