@@ -23,8 +23,9 @@
 #include "engine/job_files.h"
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
+#include "engine/worker_launch.h"
 
-LPTHREAD_START_ROUTINE workerThreadBody = computationThread;
+LPTHREAD_START_ROUTINE workerThreadBodySeam = computationThread;
 
 namespace {
 // The dialog's only timer: id 0, every 50 ms, from Start to the conclusion.
@@ -63,19 +64,6 @@ void captureJob(HWND dialog) {
     beginJob(toInt64(parseNumber(controlText(dialog, IDC_TXT_LIMIT))));
 }
 
-// workerActive is set before the thread exists, and cleared again when it
-// cannot be created, so that Stop still concludes that job.
-void startWorker() {
-    workerActive.store(1, std::memory_order_release);
-    HANDLE worker = CreateThread(nullptr, 0, workerThreadBody, nullptr, 0, nullptr);
-    if (!worker) {
-        workerActive.store(0, std::memory_order_release);
-        return;
-    }
-    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
-    CloseHandle(worker);
-}
-
 INT_PTR onStart(HWND dialog) {
     bool jobInProgress = currentJobState() != Idle ||
                          workerActive.load(std::memory_order_acquire) != 0;
@@ -84,7 +72,7 @@ INT_PTR onStart(HWND dialog) {
     resetBars(dialog);
     showTitle(dialog, runningStatus);
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    startWorker();
+    launchWorker(workerThreadBodySeam);
     SetTimer(dialog, progressTimer, progressInterval, nullptr);
     return 1;
 }

@@ -5,4 +5,4 @@
 
 // The body of each job's worker thread: computationThread, unless a test puts
 // a stand-in worker in its place.
-extern LPTHREAD_START_ROUTINE workerThreadBody;
+extern LPTHREAD_START_ROUTINE workerThreadBodySeam;

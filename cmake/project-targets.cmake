@@ -7,6 +7,29 @@ function(twinprimes_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# Tells the test main's seam check (tests/support/seam_check.cpp) which
+# seams the test program holds: those of each source that defines some, or
+# of the library that holds that source.
+function(twinprimes_seam_checks target sources libraries)
+  set(homes
+      convert/line_writer.cpp convert TWINPRIMES_CONVERT_WIN32_SEAMS
+      engine/sieve.cpp engine TWINPRIMES_ENGINE_SEAMS
+      engine/seams.cpp engine TWINPRIMES_ENGINE_WIN32_SEAMS
+      app/main_dialog.cpp "" TWINPRIMES_APP_SEAMS)
+  while(homes)
+    list(POP_FRONT homes source library definition)
+    set(home ${CMAKE_SOURCE_DIR}/${source})
+    # A library holds its Win32 sources in the Windows tree only.
+    set(in_library FALSE)
+    if(library AND library IN_LIST libraries AND (WIN32 OR NOT definition MATCHES "WIN32"))
+      set(in_library TRUE)
+    endif()
+    if(home IN_LIST sources OR in_library)
+      target_compile_definitions(${target} PRIVATE ${definition})
+    endif()
+  endwhile()
+endfunction()
+
 # A GoogleTest program. In the native tree it is built twice, the second time
 # with its sources under AddressSanitizer + UndefinedBehaviorSanitizer, so that
 # every test also runs sanitized. SOURCES are the test files and the project
@@ -26,7 +49,8 @@ function(twinprimes_test name)
   if(arg_SERIAL)
     list(APPEND test_properties RUN_SERIAL TRUE LABELS real-input)
   endif()
-  set(test_main_sources ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  set(test_main_sources ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp
+                        ${CMAKE_SOURCE_DIR}/tests/support/seam_check.cpp)
   if(WIN32)
     list(APPEND test_main_sources ${CMAKE_SOURCE_DIR}/tests/support/thread_setup_wait.cpp)
   endif()
@@ -42,6 +66,7 @@ function(twinprimes_test name)
       set(prefix "sanitized.")
     endif()
     add_executable(${target} ${arg_SOURCES} ${test_main_sources})
+    twinprimes_seam_checks(${target} "${arg_SOURCES}" "${arg_LIBS}")
     target_compile_options(${target} PRIVATE ${project_options})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE GTest::gtest ${arg_LIBS})

@@ -15,7 +15,6 @@
 namespace {
 // The plain number text shows at most this many significant digits.
 constexpr int plainDigits = 15;
-constexpr std::uint64_t plainLimit = 1000000000000000;  // 10^15
 constexpr std::uint64_t plainLow = 100000000000000;     // 10^14
 
 // Infinities are shown as the largest 15-digit value of a 3-digit exponent.
@@ -47,7 +46,7 @@ bool smallIntegerOf(const ExtendedParts& parts, std::uint64_t& integer) {
     if ((parts.significand & ((std::uint64_t{1} << shift) - 1)) != 0)
         return false;
     integer = parts.significand >> shift;
-    return integer < plainLimit;
+    return integer < plainIntegerLimit;
 }
 
 // The 1 to 15 significant digits to show, without trailing zeros.
@@ -61,7 +60,7 @@ PlainDigits roundToPlainDigits(DigitForm form) {
     std::uint64_t kept = sixteen / 10;
     std::uint64_t sixteenth = sixteen % 10;
     if (sixteenth > 5 || (sixteenth == 5 && kept % 2 != 0)) {
-        if (++kept == plainLimit) {
+        if (++kept == plainIntegerLimit) {
             kept = plainLow;
             ++form.position;
         }

@@ -10,6 +10,10 @@
 // zeros, exponent form beyond 15 digits: 3 -> "3", 0.35 -> ".35", 1e15 -> "1E+15".
 std::string formatPlain(long double value);
 
+// The integers from 0 below this have a plain number text of just their
+// decimal digits; from it on the text takes the exponent form.
+constexpr std::uint64_t plainIntegerLimit = 1000000000000000;  // 10^15
+
 // Digits in groups of three behind the mask "### ### ### ### ###":
 // 440312 -> "   440 312" (every mask blank left of the number stays). A count
 // of 19 or more digits keeps 18 significant ones, the rest become zeros.

@@ -130,6 +130,13 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 // How the digits are taken, by the width they fill and by what follows them.
+// Digits that fill 16, 32 or 64 bits stand for a negative integer of that
+// width ("&HFFFF" is -1, "&H80000000" is -2147483648), unless what follows
+// names a wider type: after "&" (32 bits) a 16-bit pattern keeps its value
+// ("&HFFFF&" is 65535), after "&&" (64 bits) a 32-bit one too
+// ("&H80000000&&" is 2147483648); after "?" every pattern below 2^63 keeps
+// its value and one from 2^63 on reads as 0. A leading zero keeps the value
+// of any pattern ("&H0FFFF" is 65535).
 long double radixValue(std::uint64_t number, bool leadingZero, std::string_view after) {
     constexpr std::uint64_t bit63 = std::uint64_t{1} << 63;
     if (startsWith(after, "?"))

@@ -3,7 +3,10 @@
 // with the system's boxes for critical errors and for files that cannot be
 // found switched off, and the previous mode comes back right after it, so the
 // rest of the program keeps the system's behaviour. The worker's file calls
-// and the line writer's write requests all go through quietly.
+// that can meet such a drive or name go through quietly: deleting, creating
+// and opening the files, and the line writer's write requests. Mapping and
+// unmapping the view and closing handles (openBitmapFile, closeBitmapFile)
+// do not: they touch no drive by name and ask nothing.
 #pragma once
 
 #include <windows.h>

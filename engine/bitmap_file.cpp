@@ -109,7 +109,7 @@ bool openFile(const char* path, const char* shownName) {
         return hBitmapFile != INVALID_HANDLE_VALUE;
     });
     if (opened) return true;
-    showFailure(failureText(openFailure, shownName, code));
+    showFailureSeam(failureText(openFailure, shownName, code));
     return false;
 }
 
@@ -144,7 +144,7 @@ bool createMapping(const char* shownName) {
     hBitmapMapping = CreateFileMappingA(hBitmapFile, nullptr, PAGE_READWRITE, 0, 0, nullptr);
     DWORD code = GetLastError();
     if (hBitmapMapping) return true;
-    showFailure(failureText(mappingFailure, shownName, code));
+    showFailureSeam(failureText(mappingFailure, shownName, code));
     closeFile();
     return false;
 }
@@ -152,7 +152,7 @@ bool createMapping(const char* shownName) {
 // Refuses a view before the system is asked: a file of another size than the
 // bitmap needs is stale or was not sized.
 bool refuseView(const char* shownName, DWORD code) {
-    showFailure(failureText(viewFailure, shownName, code));
+    showFailureSeam(failureText(viewFailure, shownName, code));
     closeMapping();
     closeFile();
     return false;
@@ -200,7 +200,7 @@ std::int16_t openBitmapFile(const char* path, const char* shownName) {
     std::int64_t byteCount = bitmapByteCount(limit);
     if (!openFile(path, shownName)) return 0;
     if (!fitsOneView(byteCount)) {
-        showFailure(failureText(viewFailure, shownName, ERROR_NOT_ENOUGH_MEMORY));
+        showFailureSeam(failureText(viewFailure, shownName, ERROR_NOT_ENOUGH_MEMORY));
         closeFile();
         return 0;
     }
@@ -215,7 +215,7 @@ void closeBitmapFile() {
         code = GetLastError();
         return written != 0;
     });
-    if (!flushed) showFailure(failureText(writeBackFailure, "", code));
+    if (!flushed) showFailureSeam(failureText(writeBackFailure, "", code));
     UnmapViewOfFile(bitmapBase);
     bitmapBase = nullptr;
     closeMapping();

@@ -12,13 +12,13 @@
 #include "engine/shared_state.h"
 #include "engine/sieve.h"
 #include "engine/twin_pairs.h"
+#include "engine/worker_launch.h"
 
 namespace {
 void computeOnMappedBitmap() {
     runSieve();
     openReportFile(reportFilePath, outputPath);
-    reportLine = writeReportLine;
-    writeTwinPairs();
+    writeTwinPairs(writeReportLine);
     closeReportFile();
     closeBitmapFile();
 }
@@ -35,7 +35,6 @@ DWORD WINAPI computationThread(LPVOID) {
     createBitmapFile();
     if (openBitmapFile(bitmapFilePath, bitmapFileName) != 0) computeOnMappedBitmap();
     elapsedSeconds = secondsBetween(start, timeOfDaySeconds());
-    haltFlag.store(1, std::memory_order_release);
-    workerActive.store(0, std::memory_order_release);
+    endWorker();
     return 0;
 }

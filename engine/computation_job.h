@@ -6,8 +6,6 @@
 #include <windows.h>
 
 // Runs one job on the calling thread and returns 0; the parameter is unused.
-// Before it is created, Start sets the shared globals and calls
-// prepareJobFiles. Its last two stores, both releases, are haltFlag = 1 (the
-// job is over; every result is in place) and then workerActive = 0 (the
-// thread touches nothing shared any more, so a new job may start).
+// Before it is launched (launchWorker), Start sets the shared globals and
+// calls prepareJobFiles; it ends with endWorker (engine/worker_launch.h).
 DWORD WINAPI computationThread(LPVOID unused);

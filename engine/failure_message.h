@@ -1,7 +1,7 @@
 // How the worker tells the user that a file of the job failed: one box with a
 // fixed text, the file's name where there is one, an empty line, "ERROR " and
 // the system's error code. The box blocks only the worker; the dialog goes on.
-// Tests point showFailure at a collector, so that no box waits for a click.
+// Tests point showFailureSeam at a collector, so that no box waits for a click.
 #pragma once
 
 #include <string>

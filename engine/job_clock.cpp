@@ -3,7 +3,7 @@
 // rounding error in its last bits; the result box shows exactly that value.
 #include "engine/job_clock.h"
 
-LocalTimeReader readLocalTime = GetLocalTime;
+LocalTimeReader readLocalTimeSeam = GetLocalTime;
 
 namespace {
 constexpr long double secondsPerDay = 86400;
@@ -13,7 +13,7 @@ constexpr long double dayChangeBound = -43200;
 
 long double timeOfDaySeconds() {
     SYSTEMTIME now{};
-    readLocalTime(&now);
+    readLocalTimeSeam(&now);
     long milliseconds = now.wHour * 3600000L + now.wMinute * 60000L + now.wSecond * 1000L +
                         now.wMilliseconds;
     return static_cast<long double>(milliseconds) / 1000;

@@ -10,8 +10,6 @@
 #include "convert/number_text.h"
 
 namespace {
-// The plain number text of an integer has all its digits below this bound.
-constexpr std::int64_t plainIntegerLimit = 1000000000000000;  // 10^15
 constexpr std::uint64_t eightDigitLimit = 100000000;          // 10^8
 constexpr std::int64_t cachedLowLimit = 10000;                // 10^4: the digits worked out per line
 
@@ -64,7 +62,7 @@ char* writeDigits(std::uint64_t n, char* out) {
 }
 
 char* writeNumber(std::int64_t n, char* out) {
-    if (n >= 0 && n < plainIntegerLimit)
+    if (n >= 0 && static_cast<std::uint64_t>(n) < plainIntegerLimit)
         return writeDigits(static_cast<std::uint64_t>(n), out);
     std::string text = formatPlain(static_cast<long double>(n));
     std::memcpy(out, text.data(), text.size());
@@ -94,7 +92,7 @@ void refillCache(PairTextCache& cache, std::int64_t n) {
 // n's digits: the kept ones, then the last four; the general path below 10^4
 // (no leading zeros to keep) and from 10^15 on.
 char* writeNumber(PairTextCache& cache, std::int64_t n, char* out) {
-    if (n < cachedLowLimit || n >= plainIntegerLimit)
+    if (n < cachedLowLimit || static_cast<std::uint64_t>(n) >= plainIntegerLimit)
         return writeNumber(n, out);
     if (n < cache.base || n - cache.base >= cachedLowLimit)
         refillCache(cache, n);
@@ -108,7 +106,7 @@ char* writeNumber(PairTextCache& cache, std::int64_t n, char* out) {
 
 // Whether both numbers of the pair lie in the cache's range (a base of 0 is none).
 bool pairInCache(const PairTextCache& cache, std::int64_t smaller) {
-    return smaller >= cachedLowLimit && smaller < plainIntegerLimit &&
+    return smaller >= cachedLowLimit && static_cast<std::uint64_t>(smaller) < plainIntegerLimit &&
            smaller - cache.base >= 0 && smaller - cache.base < cachedLowLimit - 2;
 }
 

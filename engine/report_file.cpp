@@ -25,7 +25,7 @@ std::int64_t reportWholeBytes = 0;
 void reportFailureOnce(const char* fixedText, DWORD code) {
     if (reportFailureShown) return;
     reportFailureShown = true;
-    showFailure(failureText(fixedText, reportShownName, code));
+    showFailureSeam(failureText(fixedText, reportShownName, code));
 }
 
 // A line that failed may still have left some of its bytes (a full disk

@@ -1,8 +1,9 @@
 // Every function of the engine that a test may replace, in one place, so that
-// a reader sees at once what a test can swap. Each is a plain pointer that
-// holds the program's own function (or nothing) unless a test has replaced
-// it; the tests put it back with SeamGuard (tests/support/seam_guard.h) or in
-// their fixture's TearDown.
+// a reader sees at once what a test can swap; each name ends in Seam, so that
+// the call shows it too. Each is a plain pointer that holds the program's own
+// function (or nothing) unless a test has replaced it, which tests do only
+// through SeamGuard (tests/support/seam_guard.h); the test main fails a test
+// that leaves one replaced.
 #pragma once
 
 #include <cstddef>
@@ -14,29 +15,24 @@
 // the batch's last block and before the halt flag is read; tests raise the
 // halt flag from here. Null (nothing called) in the program.
 using SieveBatchHook = void (*)();
-extern SieveBatchHook afterSieveBatch;
+extern SieveBatchHook afterSieveBatchSeam;
 
 // The segment sizes of a sieve, read at its start: segmentSizesOfThisMachine
 // (engine/sieve.h), unless a test or a benchmark forces sizes of its own.
 using SegmentSizesChooser = SegmentSizes (*)();
 extern SegmentSizesChooser segmentSizesSeam;
 
-// Receives each report line (without its line end) as soon as it is found;
-// the job points it at the report file, tests at a collector.
-using ReportLineSink = void (*)(const char* text, std::size_t length);
-extern ReportLineSink reportLine;
-
 #ifdef _WIN32
 #include <windows.h>
 
 // The job's clock: GetLocalTime, unless a test feeds its own readings.
 using LocalTimeReader = void(WINAPI*)(LPSYSTEMTIME);
-extern LocalTimeReader readLocalTime;
+extern LocalTimeReader readLocalTimeSeam;
 
 // The message box of a failed file: showFailureBox, unless a test collects
 // the texts so that no box waits for a click.
 using FailureMessageSink = void (*)(const std::string& text);
-extern FailureMessageSink showFailure;
+extern FailureMessageSink showFailureSeam;
 
 // The file calls that are tried again on a transient failure, through which
 // a test makes them fail with a chosen code a chosen number of times.
@@ -47,5 +43,5 @@ extern decltype(&FlushViewOfFile) flushViewSeam;    // writes the view back
 // The pause between two tries of such a call: sleepBeforeRetry, unless a test
 // counts the pauses instead of sleeping them.
 using RetryPause = void (*)(DWORD milliseconds);
-extern RetryPause pauseBeforeRetry;
+extern RetryPause pauseBeforeRetrySeam;
 #endif

@@ -25,7 +25,7 @@
 #include "engine/wheel_bitmap.h"
 #include "engine/wheel_layout.h"
 
-SieveBatchHook afterSieveBatch = nullptr;
+SieveBatchHook afterSieveBatchSeam = nullptr;
 SegmentSizesChooser segmentSizesSeam = segmentSizesOfThisMachine;
 
 // Read at the first sieve and kept: the caches do not change while the
@@ -105,8 +105,8 @@ void strikeBatch(SievingPrime* first, SievingPrime* end, std::int64_t byteCount,
 // Publishes the batch's progress; true when the sieve must stop here.
 bool batchEndsInHalt(std::int64_t lastBlock) {
     sieveCursor.store(30 * lastBlock, std::memory_order_relaxed);
-    if (afterSieveBatch != nullptr)
-        afterSieveBatch();
+    if (afterSieveBatchSeam != nullptr)
+        afterSieveBatchSeam();
     return haltRequested();
 }
 

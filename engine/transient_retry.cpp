@@ -1,7 +1,7 @@
 // Which failures of a file call are tried again, and the pause in between.
 #include "engine/transient_retry.h"
 
-RetryPause pauseBeforeRetry = sleepBeforeRetry;
+RetryPause pauseBeforeRetrySeam = sleepBeforeRetry;
 
 void sleepBeforeRetry(DWORD milliseconds) {
     Sleep(milliseconds);

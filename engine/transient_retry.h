@@ -35,7 +35,7 @@ template <typename Attempt>
 bool retryWhileTransient(bool (*isTransient)(DWORD), DWORD& code, Attempt attempt) {
     bool succeeded = attempt();
     for (int tries = 1; !succeeded && tries < transientTries && isTransient(code); ++tries) {
-        pauseBeforeRetry(transientPauseMilliseconds);
+        pauseBeforeRetrySeam(transientPauseMilliseconds);
         succeeded = attempt();
     }
     return succeeded;

@@ -20,8 +20,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "a word's lowest byte must be the byte at its lowest address");
 
 namespace {
-void discardLine(const char*, std::size_t) {}
-
 // Blocks between two looks at the halt flag when they hold no pair; also how
 // often the progress cursor moves.
 constexpr std::int64_t chunkBlocks = 4096;
@@ -34,12 +32,14 @@ constexpr std::uint64_t twinLowBits = 0x5454545454545454;
 // The smaller member of each twin place, relative to 30k, by its low bit.
 constexpr int twinOffset[8] = {0, 0, -1, 0, 11, 0, 17, 0};
 
-// The digits the lines share, kept from one line to the next; the worker's alone.
+// The digits the lines share, kept from one line to the next, and the sink
+// of the running search; the worker's alone.
 PairTextCache lineText;
+ReportLineSink lineSink = nullptr;
 
 void reportPair(std::int64_t smaller, std::int64_t& count) {
     char line[pairLineCapacity];
-    reportLine(line, formatPairLine(lineText, smaller, line));
+    lineSink(line, formatPairLine(lineText, smaller, line));
     pairCount.store(++count, std::memory_order_relaxed);
 }
 
@@ -171,9 +171,8 @@ bool walkTail(std::int64_t bound, std::int64_t blocks, std::int64_t& count) {
 }
 }  // namespace
 
-ReportLineSink reportLine = discardLine;
-
-void writeTwinPairs() {
+void writeTwinPairs(ReportLineSink sink) {
+    lineSink = sink;
     const std::int64_t bound = limit;
     std::int64_t count = 0;
     pairCount.store(0, std::memory_order_relaxed);

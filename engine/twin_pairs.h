@@ -1,9 +1,13 @@
 // The twin-pair search: walks the finished bitmap in ascending order, hands
-// each pair to the report as one line «p p+2» as soon as it is found, counts
+// each pair to the sink as one line «p p+2» as soon as it is found, counts
 // the pairs in pairCount, advances pairCursor, and sets jobState to Finished
 // at its normal end. Returns early, leaving jobState, when it sees haltFlag.
 #pragma once
 
-#include "engine/seams.h"
+#include <cstddef>
 
-void writeTwinPairs();
+// Receives each report line (without its line end) as soon as it is found:
+// the job hands the search the report file's writer, tests a collector.
+using ReportLineSink = void (*)(const char* text, std::size_t length);
+
+void writeTwinPairs(ReportLineSink sink);

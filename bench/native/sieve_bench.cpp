@@ -24,6 +24,7 @@
 #include "engine/wheel_bitmap.h"
 #include "engine/cache_sizes.h"
 #include "tests/engine/simple_sieve.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -80,7 +81,6 @@ std::uint8_t* mapBitmap(std::int64_t bytes, bool pagedIn) {
 void startJob(std::int64_t forLimit) {
     beginJob(forLimit);
     pairCount = 0;
-    reportLine = discardLine;
 }
 
 // One job of ours or of the simple sieve: its seconds, and those of
@@ -117,6 +117,8 @@ double timeTouch(std::int64_t n) {
 
 void ourSieve() { runSieve(); }
 void simpleSieve() { simpleRunSieve(); }
+void ourPairs() { writeTwinPairs(discardLine); }
+void simplePairs() { simpleWriteTwinPairs(discardLine); }
 
 double timeReference(std::int64_t n, std::int64_t& twins) {
     Clock::time_point start = Clock::now();
@@ -146,7 +148,7 @@ bool countAgrees(const char* who, std::int64_t n, std::int64_t counted) {
 bool timeBest(std::int64_t n, int runs, Figures& figures) {
     bool agree = true;
     for (int run = 0; run < runs; ++run) {
-        figures.ours = std::min(figures.ours, timeJob(n, ourSieve, writeTwinPairs, true, &figures.pageIn));
+        figures.ours = std::min(figures.ours, timeJob(n, ourSieve, ourPairs, true, &figures.pageIn));
         agree &= countAgrees("ours", n, pairCount.load());
         std::int64_t twins = 0;
         figures.reference = std::min(figures.reference, timeReference(n, twins));
@@ -158,9 +160,10 @@ bool timeBest(std::int64_t n, int runs, Figures& figures) {
 // One run of ours on fresh pages, timing each batch of the sieve.
 bool timeFresh(std::int64_t n, Figures& figures) {
     longestBatchSeconds = 0;
-    afterSieveBatch = timeBatch;
-    figures.fresh = timeJob(n, ourSieve, writeTwinPairs, false);
-    afterSieveBatch = nullptr;
+    {
+        SeamGuard<SieveBatchHook> batches{afterSieveBatchSeam, timeBatch};
+        figures.fresh = timeJob(n, ourSieve, ourPairs, false);
+    }
     figures.longestBatch = longestBatchSeconds;
     figures.touch = timeTouch(n);
     return countAgrees("ours on fresh pages", n, pairCount.load());
@@ -187,7 +190,7 @@ bool benchmarkSize(const Size& size) {
     bool agree = timeBest(n, size.runs, figures);
     agree &= timeFresh(n, figures);
     if (size.withSimple) {
-        figures.simple = timeJob(n, simpleSieve, simpleWriteTwinPairs, true);
+        figures.simple = timeJob(n, simpleSieve, simplePairs, true);
         agree &= countAgrees("simple", n, pairCount.load());
     }
     printRow(size, figures);

@@ -21,6 +21,7 @@
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
+#include "engine/worker_launch.h"
 
 namespace {
 // Runs of job and floor per limit.
@@ -41,14 +42,12 @@ struct JobFigures {
 double timeJob(std::int64_t jobLimit, const std::string& reportName) {
     prepareJobFiles(reportName.c_str());
     beginJob(jobLimit);
-    workerActive = 1;
     long long start = counterNow();
-    HANDLE worker = CreateThread(nullptr, 0, computationThread, nullptr, 0, nullptr);
-    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
-    WaitForSingleObject(worker, INFINITE);
-    double seconds = secondsSince(start);
-    CloseHandle(worker);
-    return seconds;
+    if (!launchWorker(computationThread)) return 0;
+    // The worker's last act; a millisecond's poll is within the spread of a
+    // job's seconds.
+    while (workerActive.load(std::memory_order_acquire) != 0) Sleep(1);
+    return secondsSince(start);
 }
 
 void takePeakMemory(JobFigures& figures) {

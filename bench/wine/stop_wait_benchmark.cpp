@@ -20,6 +20,7 @@
 #include "engine/shared_state.h"
 #include "engine/sieve.h"
 #include "engine/wheel_bitmap.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 constexpr int runsPerLimit = 3;
@@ -46,12 +47,11 @@ void timeBatch() {
 DWORD WINAPI sieveOnFreshFile(LPVOID) {
     mapFreshFileOrQuit();
     longestBatchSeconds = 0;
-    afterSieveBatch = timeBatch;
+    SeamGuard<SieveBatchHook> batches{afterSieveBatchSeam, timeBatch};
     lastBatchEnd = counterNow();
     long long start = lastBatchEnd;
     runSieve();
     sieveSeconds = secondsSince(start);
-    afterSieveBatch = nullptr;
     closeBitmapFile();
     return 0;
 }

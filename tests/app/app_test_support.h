@@ -13,6 +13,7 @@
 #include "app/seams.h"
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
+#include "tests/support/seam_guard.h"
 
 // One message to a progress bar, as the bar received it.
 struct BarMessage {
@@ -42,12 +43,10 @@ HWND buildTestDialog();
 // shared globals at their start state, and the bars recorded.
 class DialogWithStandInWorker : public testing::Test {
 protected:
-    explicit DialogWithStandInWorker(LPTHREAD_START_ROUTINE standIn) : standInWorker(standIn) {}
+    explicit DialogWithStandInWorker(LPTHREAD_START_ROUTINE standIn) : worker(workerThreadBodySeam, standIn) {}
 
     void SetUp() override {
         resetJobState();
-        programWorker = workerThreadBody;
-        workerThreadBody = standInWorker;
         dialog = buildTestDialog();
         ASSERT_NE(dialog, nullptr);
         recordBars(dialog);
@@ -56,11 +55,11 @@ protected:
     void TearDown() override {
         KillTimer(dialog, 0);
         DestroyWindow(dialog);
-        workerThreadBody = programWorker;
         resetJobState();
     }
 
-    // The state a worker leaves behind when it has ended in the given phase.
+    // The state a worker leaves behind when it has ended in the given phase,
+    // set by hand on purpose: no worker ran.
     void simulateEndedWorker(JobState state) {
         jobState.store(state);
         haltFlag.store(1);
@@ -70,6 +69,5 @@ protected:
     HWND dialog = nullptr;
 
 private:
-    LPTHREAD_START_ROUTINE standInWorker;
-    LPTHREAD_START_ROUTINE programWorker = nullptr;
+    SeamGuard<LPTHREAD_START_ROUTINE> worker;
 };

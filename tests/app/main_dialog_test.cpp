@@ -19,6 +19,7 @@
 #include "app/main_dialog.h"
 #include "engine/job_files.h"
 #include "engine/shared_state.h"
+#include "engine/worker_launch.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/message_boxes.h"
 
@@ -32,13 +33,12 @@ std::atomic<int> workerPriority{0};
 // How long the dialog's first timer message may take to come, in milliseconds.
 constexpr DWORD timerMessageBound = 20000;
 
-// Ends as the real worker does: haltFlag, then workerActive, both releases.
+// Ends as the real worker does.
 DWORD WINAPI heldWorker(LPVOID) {
     ++workersStarted;
     WaitForSingleObject(workerRelease, 20000);
     workerPriority = GetThreadPriority(GetCurrentThread());
-    haltFlag.store(1, std::memory_order_release);
-    workerActive.store(0, std::memory_order_release);
+    endWorker();
     return 0;
 }
 
@@ -158,6 +158,7 @@ TEST_F(MainDialogCallback, startIsRefusedWhileAJobIsInProgress) {
         JobState state;
         std::int16_t workerActive;
     };
+    // Each busy state is set by hand on purpose, with no worker running.
     // Finished is also the state while the result box is still open.
     for (Busy busy : {Busy{Sieving, 0}, Busy{Pairing, 0}, Busy{Finished, 0}, Busy{Idle, 1}}) {
         SCOPED_TRACE(testing::Message() << "state " << busy.state << ", worker " << busy.workerActive);

@@ -17,6 +17,7 @@
 #include "app/controls.h"
 #include "app/main_dialog.h"
 #include "engine/shared_state.h"
+#include "engine/worker_launch.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/fpu_control.h"
 #include "tests/support/message_boxes.h"
@@ -60,10 +61,9 @@ LONG CALLBACK recordFloatException(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-// A worker that ends at once, as the real one does: haltFlag, then workerActive.
+// A worker that ends at once, as the real one does.
 DWORD WINAPI endingWorker(LPVOID) {
-    haltFlag.store(1, std::memory_order_release);
-    workerActive.store(0, std::memory_order_release);
+    endWorker();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "convert/line_writer.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 // A scratch file of the test's own in the temporary folder.
@@ -104,9 +105,10 @@ TEST(WriteLine, eachRequestRunsWithTheErrorBoxesOff) {
     ScratchFile scratch;
     HANDLE file = scratch.open(GENERIC_WRITE);
     UINT callersMode = SetErrorMode(0);
-    writeFileSeam = writeNotingErrorMode;
-    EXPECT_TRUE(writeLine(file, "3 5"));
-    writeFileSeam = WriteFile;
+    {
+        SeamGuard<decltype(&WriteFile)> noting{writeFileSeam, writeNotingErrorMode};
+        EXPECT_TRUE(writeLine(file, "3 5"));
+    }
     EXPECT_EQ(modeDuringWrite & quiet, quiet);
     EXPECT_EQ(currentErrorMode(), 0u);
     SetErrorMode(callersMode);

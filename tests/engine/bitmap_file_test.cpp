@@ -8,6 +8,7 @@
 
 #include "engine/bitmap_file.h"
 #include "engine/job_files.h"
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
 #include "tests/engine/job_test_support.h"
@@ -44,7 +45,7 @@ TEST_F(BitmapFileTest, newFileIsZeroFilledAtTheBitmapSize) {
                  {-1, 1}, {INT64_MIN, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
-        limit = c.limit;
+        beginJob(c.limit);
         createBitmapFile();
         ASSERT_EQ(openBitmapFile(bitmapFilePath, bitmapFileName), 1);
         EXPECT_EQ(bitmapSize, static_cast<std::uint64_t>(c.bytes));
@@ -58,7 +59,7 @@ TEST_F(BitmapFileTest, newFileIsZeroFilledAtTheBitmapSize) {
 
 TEST_F(BitmapFileTest, olderLongerFileIsReplacedByAZeroFilledOne) {
     writeFileBytes(bitmapFileName, std::string(10000, '\xFF'));
-    limit = 100;
+    beginJob(100);
     createBitmapFile();
     ASSERT_EQ(openBitmapFile(bitmapFilePath, bitmapFileName), 1);
     EXPECT_EQ(bitmapSize, 5u);
@@ -81,7 +82,7 @@ TEST_F(BitmapFileTest, fileThatSurvivedTheDeleteIsEmptiedBeforeSizing) {
 }
 
 TEST_F(BitmapFileTest, fileHeldOpenWithoutSharingFailsWithTheSharingViolation) {
-    limit = 31;
+    beginJob(31);
     createBitmapFile();
     HANDLE holder = CreateFileA(bitmapFileName, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
                                 nullptr);
@@ -124,7 +125,7 @@ TEST_F(BitmapFileTest, fileThatCannotBeMappedWholeFailsWithItsMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         collectedFailures.clear();
-        limit = c.limit;
+        beginJob(c.limit);
         c.prepare();
         EXPECT_EQ(openBitmapFile(bitmapFilePath, bitmapFileName), 0);
         expectNothingOpen();
@@ -140,14 +141,14 @@ TEST_F(BitmapFileTest, fileThatCannotBeMappedWholeFailsWithItsMessage) {
 }
 
 TEST_F(BitmapFileTest, messageNamesTheFileAsTheCallerShowsIt) {
-    limit = 31;
+    beginJob(31);
     EXPECT_EQ(openBitmapFile(bitmapFilePath, "shown name"), 0);
     ASSERT_EQ(collectedFailures.size(), 1u);
     EXPECT_EQ(collectedFailures[0], "Failed to open shown name\r\n\r\nERROR  2");
 }
 
 TEST_F(BitmapFileTest, changesThroughTheViewReachTheFile) {
-    limit = 100;
+    beginJob(100);
     createBitmapFile();
     ASSERT_EQ(openBitmapFile(bitmapFilePath, bitmapFileName), 1);
     for (std::uint8_t i = 0; i < 5; ++i) bitmapBase[i] = static_cast<std::uint8_t>(0x11 * (i + 1));
@@ -158,7 +159,7 @@ TEST_F(BitmapFileTest, changesThroughTheViewReachTheFile) {
 
 // While the job has it mapped, no other program opens it, not even to read.
 TEST_F(BitmapFileTest, mappedFileIsSharedWithNobody) {
-    limit = 100;
+    beginJob(100);
     createBitmapFile();
     ASSERT_EQ(openBitmapFile(bitmapFilePath, bitmapFileName), 1);
     HANDLE reader = CreateFileA(bitmapFileName, GENERIC_READ,
@@ -174,7 +175,7 @@ TEST_F(BitmapFileTest, mappedFileIsSharedWithNobody) {
 // mapped: extended by its last byte alone it would be sparse under Wine, and a
 // disk that then fills would fault in the sieve instead of failing here.
 TEST_F(BitmapFileTest, newFileTakesItsWholeSizeOnTheDisk) {
-    limit = 100000000;
+    beginJob(100000000);
     createBitmapFile();
     HANDLE file = CreateFileA(bitmapFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);

@@ -11,16 +11,17 @@
 
 #include "engine/computation_job.h"
 #include "engine/failure_message.h"
-#include "engine/seams.h"
 #include "engine/job_clock.h"
 #include "engine/job_files.h"
-#include "engine/shared_state.h"
 #include "engine/seams.h"
+#include "engine/shared_state.h"
+#include "engine/worker_launch.h"
 #include "tests/engine/file_faults.h"
 #include "tests/engine/job_test_support.h"
 #include "tests/support/fpu_control.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/read_only.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 // The sieve of Eratosthenes over every integer up to n: true for composites
@@ -84,16 +85,14 @@ void waitUntil(Condition reached) {
 class ComputationJobTest : public ScratchFolderTest {
 protected:
     // Waits for the worker; its last acts are always the same.
-    void finishJob(HANDLE worker) {
-        ASSERT_NE(worker, nullptr);
-        ASSERT_EQ(WaitForSingleObject(worker, 120000), WAIT_OBJECT_0);
-        CloseHandle(worker);
+    void finishJob(bool launched) {
+        ASSERT_TRUE(launched);
+        ASSERT_TRUE(workerEndedWithin(120000));
         EXPECT_EQ(haltFlag.load(), 1);
-        EXPECT_EQ(workerActive.load(), 0);
     }
 
     void runJob(std::int64_t jobLimit, const char* typedOutput = "Out.txt") {
-        finishJob(startJobThread(jobLimit, typedOutput));
+        finishJob(startJobWorker(jobLimit, typedOutput));
     }
 };
 }  // namespace
@@ -165,7 +164,7 @@ protected:
     std::string runJobAndAnswerTheBox() {
         writeFileBytes("Out.txt", "old report\r\n");
         pairCount = 77;
-        showFailure = showFailureBox;
+        SeamGuard<FailureMessageSink> realBox{showFailureSeam, showFailureBox};
         AnsweredBox answer;
         HANDLE watcher = watchForBox("Kestrovan", 20000, &answer);
         runJob(1000000);
@@ -202,7 +201,7 @@ TEST_F(ComputationJobTest, oldFileThatSurvivesTheDeleteStartsTheBitmapFromZero) 
     resetFileFaults();
     deleteFault = ScriptedFault{ERROR_ACCESS_DENIED, everyTry};
     SeamGuard<decltype(deleteFileSeam)> refusedDelete(deleteFileSeam, scriptedDeleteFile);
-    SeamGuard<decltype(pauseBeforeRetry)> countedPause(pauseBeforeRetry, countPause);
+    SeamGuard<decltype(pauseBeforeRetrySeam)> countedPause(pauseBeforeRetrySeam, countPause);
     runJob(1000);
     EXPECT_GT(deleteFault.calls, 0);
     EXPECT_EQ(currentJobState(), Finished);
@@ -258,13 +257,12 @@ TEST_F(ComputationJobTest, stopDuringTheSieveLeavesTheFirstLinesOnly) {
     const char* firstLines = "3 5\r\n5 7\r\n11 13\r\n17 19\r\n29 31\r\n41 43\r\n";
     for (bool stopBeforeTheSieve : {true, false}) {
         SCOPED_TRACE(stopBeforeTheSieve ? "flag set before the sieve" : "flag set while it runs");
-        HANDLE worker = startJobThread(100000000, "Out.txt", computationThread, CREATE_SUSPENDED);
+        setUpJob(100000000);
         if (stopBeforeTheSieve) haltFlag = 1;
         sieveBatchesSeen = 0;
-        afterSieveBatch = stopBeforeTheSieve ? nullptr : stopAfterTheSecondBatch;
-        ResumeThread(worker);
-        finishJob(worker);
-        afterSieveBatch = nullptr;
+        SeamGuard<SieveBatchHook> batches{afterSieveBatchSeam,
+                                          stopBeforeTheSieve ? nullptr : stopAfterTheSecondBatch};
+        finishJob(launchWorker(computationThread));
         EXPECT_EQ(currentJobState(), Sieving);
         EXPECT_EQ(pairCount.load(), 6);
         EXPECT_EQ(fileBytes("Out.txt"), firstLines);
@@ -276,10 +274,10 @@ TEST_F(ComputationJobTest, stopDuringTheSieveLeavesTheFirstLinesOnly) {
 // The pairs of the default limit take about a second to write, time enough
 // for the Stop to arrive while they are written.
 TEST_F(ComputationJobTest, stopDuringThePairsLeavesAPrefixOfTheReport) {
-    HANDLE worker = startJobThread(100000000);
+    bool launched = startJobWorker(100000000);
     waitUntil([] { return pairCount.load() >= 1000 && currentJobState() == Pairing; });
     haltFlag = 1;
-    finishJob(worker);
+    finishJob(launched);
     EXPECT_EQ(currentJobState(), Pairing);
     std::string report = fileBytes("Out.txt");
     ASSERT_GE(lineCount(report), 1000u);
@@ -332,17 +330,16 @@ TEST_F(ComputationJobTest, durationCarriesTheRoundingOfTheStartReading) {
         {timeOfDay(23, 59, 59, 500), timeOfDay(0, 0, 1, 0), 1.5},
         {timeOfDay(23, 59, 58, 0), timeOfDay(0, 2, 0, 0), 122},
     };
-    readLocalTime = readFedTime;
+    SeamGuard<LocalTimeReader> clock{readLocalTimeSeam, readFedTime};
     for (const auto& c : cases) {
         fedReadings[0] = c.start;
         fedReadings[1] = c.end;
         readingsTaken = 0;
-        finishJob(startJobThread(0, "Out.txt", jobOnAWindowsThread));
+        finishJob(startJobWorker(0, "Out.txt", jobOnAWindowsThread));
         EXPECT_EQ(readingsTaken, 2);
         EXPECT_EQ(elapsedSeconds, c.seconds) << "start " << c.start.wHour << ":"
                                              << c.start.wSecond << "." << c.start.wMilliseconds;
     }
-    readLocalTime = GetLocalTime;
 }
 
 namespace {
@@ -383,7 +380,7 @@ BOOL WINAPI flushAsStep(LPCVOID base, SIZE_T byteCount) {
 // large job's time includes writing its zeros and the write-back.
 TEST_F(ComputationJobTest, clockIsReadFirstAndLast) {
     jobSteps.clear();
-    SeamGuard<LocalTimeReader> clock(readLocalTime, readTimeAsStep);
+    SeamGuard<LocalTimeReader> clock(readLocalTimeSeam, readTimeAsStep);
     SeamGuard<decltype(deleteFileSeam)> deletes(deleteFileSeam, deleteAsStep);
     SeamGuard<decltype(createFileSeam)> creates(createFileSeam, createAsStep);
     SeamGuard<decltype(flushViewSeam)> flushes(flushViewSeam, flushAsStep);

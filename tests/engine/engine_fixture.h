@@ -32,8 +32,6 @@ inline void startJob(std::int64_t forLimit) {
     bitmapBase = testBitmap.data();
     pairCount = 0;
     reportedLines.clear();
-    reportLine = collectLine;
-    afterSieveBatch = nullptr;
 }
 
 // Everything a job leaves: the bitmap, the report lines, the cursors, the count and the phase.
@@ -95,7 +93,6 @@ inline void PrintTo(const SegmentSizes& sizes, std::ostream* out) {
 class EngineTest : public testing::Test {
 protected:
     void TearDown() override {
-        afterSieveBatch = nullptr;
         resetJobState();
         bitmapBase = nullptr;
     }

@@ -31,17 +31,15 @@ protected:
 
     // Runs the job to its end on a worker, as Start does.
     static void runJob() {
-        HANDLE worker = startJobThread(jobLimit);
-        ASSERT_NE(worker, nullptr);
-        ASSERT_EQ(WaitForSingleObject(worker, 60000), WAIT_OBJECT_0);
-        CloseHandle(worker);
+        ASSERT_TRUE(startJobWorker(jobLimit));
+        ASSERT_TRUE(workerEndedWithin(60000));
     }
 
     static JobResult result() {
         return JobResult{fileBytes(bitmapFileName), fileBytes("Out.txt"), pairCount.load()};
     }
 
-    SeamGuard<RetryPause> pause{pauseBeforeRetry, countPause};
+    SeamGuard<RetryPause> pause{pauseBeforeRetrySeam, countPause};
 };
 }  // namespace
 

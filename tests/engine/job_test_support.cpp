@@ -5,15 +5,16 @@
 #include "engine/job_files.h"
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
+#include "engine/worker_launch.h"
 #include "tests/support/scratch_folder.h"
 
 std::vector<std::string> collectedFailures;
 
-namespace {
 void collectFailure(const std::string& text) {
     collectedFailures.push_back(text);
 }
 
+namespace {
 // Removes every file of the folder (read-only ones too) and the folder itself.
 void removeFolder(const std::string& folder) {
     WIN32_FIND_DATAA found;
@@ -39,11 +40,9 @@ void ScratchFolderTest::SetUp() {
     GetCurrentDirectoryA(sizeof previousFolder, previousFolder);
     ASSERT_TRUE(SetCurrentDirectoryA(folder));
     collectedFailures.clear();
-    showFailure = collectFailure;
 }
 
 void ScratchFolderTest::TearDown() {
-    showFailure = showFailureBox;
     SetCurrentDirectoryA(previousFolder);
     removeFolder(folder);
 }
@@ -87,10 +86,21 @@ bool openableExclusively(const char* name) {
     return true;
 }
 
-HANDLE startJobThread(std::int64_t jobLimit, const char* typedOutput,
-                      LPTHREAD_START_ROUTINE entry, DWORD creation) {
+void setUpJob(std::int64_t jobLimit, const char* typedOutput) {
     prepareJobFiles(typedOutput);
     beginJob(jobLimit);
-    workerActive = 1;
-    return CreateThread(nullptr, 0, entry, nullptr, creation, nullptr);
+}
+
+bool startJobWorker(std::int64_t jobLimit, const char* typedOutput, LPTHREAD_START_ROUTINE entry) {
+    setUpJob(jobLimit, typedOutput);
+    return launchWorker(entry);
+}
+
+bool workerEndedWithin(DWORD timeoutMs) {
+    const DWORD began = GetTickCount();
+    while (workerActive.load(std::memory_order_acquire) != 0) {
+        if (GetTickCount() - began >= timeoutMs) return false;
+        Sleep(5);
+    }
+    return true;
 }

@@ -12,9 +12,14 @@
 #include <windows.h>
 
 #include "engine/computation_job.h"
+#include "engine/seams.h"
+#include "tests/support/seam_guard.h"
 
 // Every failure message the code under test tried to show, in order.
 extern std::vector<std::string> collectedFailures;
+
+// Collects a failure message in collectedFailures instead of showing it.
+void collectFailure(const std::string& text);
 
 // A fresh folder under the temporary folder as the current directory, with
 // failure messages collected; everything in it is removed afterwards.
@@ -26,6 +31,7 @@ protected:
 private:
     char folder[MAX_PATH] = {};
     char previousFolder[MAX_PATH] = {};
+    SeamGuard<FailureMessageSink> failures{showFailureSeam, collectFailure};
 };
 
 // The bytes of a file; empty when it cannot be read.
@@ -40,7 +46,15 @@ std::int64_t fileSize(const char* name);
 // Whether the file can be opened with no sharing: no handle of ours is left on it.
 bool openableExclusively(const char* name);
 
-// Sets the shared globals as the dialog's Start does and creates the worker
-// with entry as its body; the caller waits for it.
-HANDLE startJobThread(std::int64_t jobLimit, const char* typedOutput = "Out.txt",
-                      LPTHREAD_START_ROUTINE entry = computationThread, DWORD creation = 0);
+// Sets the shared globals and the job's files as the dialog's Start does,
+// before its worker is launched.
+void setUpJob(std::int64_t jobLimit, const char* typedOutput = "Out.txt");
+
+// setUpJob, then the worker launched with entry as its body, as Start
+// launches it; false when no thread could be made.
+bool startJobWorker(std::int64_t jobLimit, const char* typedOutput = "Out.txt",
+                    LPTHREAD_START_ROUTINE entry = computationThread);
+
+// Waits up to timeoutMs for the worker's last act (workerActive back to 0);
+// true when it came.
+bool workerEndedWithin(DWORD timeoutMs);

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/sieve.h"
+#include "engine/job_start.h"
 #include "engine/seams.h"
+#include "engine/sieve.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/simple_sieve.h"
 #include "tests/support/seam_guard.h"
@@ -112,7 +113,7 @@ TEST_F(WheelBitmap, strikeMultiplesStopsBeforeOverflowAtTheLargestLimit) {
     // The steps near 2^63 - 1 would overflow; 3p and 5p are no candidates,
     // so nothing of the (tiny) bitmap is touched.
     startJob(0);
-    limit = int64Max;
+    beginJob(int64Max);  // the limit alone: the bitmap stays the one byte of limit 0
     strikeMultiples(int64Max / 5);
     strikeMultiples(int64Max / 3);
     strikeMultiples(int64Max);
@@ -251,7 +252,7 @@ JobOutcome fastSieveHaltedAfterBatch(std::int64_t forLimit, std::size_t batch) {
     startJob(forLimit);
     batchCursors.clear();
     haltAtBatch = batch;
-    afterSieveBatch = recordBatchAndMaybeHalt;
+    SeamGuard<SieveBatchHook> batches{afterSieveBatchSeam, recordBatchAndMaybeHalt};
     runSieve();
     return currentOutcome();
 }

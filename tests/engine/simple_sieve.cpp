@@ -14,10 +14,13 @@
 namespace {
 constexpr std::int64_t blockOffsets[8] = {7, 23, -1, 1, 11, 13, 17, 19};
 
+// The sink of the running simple search.
+ReportLineSink simpleSink = nullptr;
+
 void writeSimplePair(std::int64_t p) {
     std::string line = formatPlain(static_cast<long double>(p)) + " " +
                        formatPlain(static_cast<long double>(p + 2));
-    reportLine(line.data(), line.size());
+    simpleSink(line.data(), line.size());
     pairCount.store(pairCount.load() + 1);
 }
 
@@ -58,7 +61,8 @@ void simpleRunSieve(std::int64_t haltAfterBlock) {
     setJobState(Pairing);
 }
 
-void simpleWriteTwinPairs() {
+void simpleWriteTwinPairs(ReportLineSink sink) {
+    simpleSink = sink;
     const std::int64_t bound = limit;
     writeSimpleFixedList(bound);
     if (bound >= 30) {

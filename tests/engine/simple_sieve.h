@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/twin_pairs.h"
+
 // No halt of its own: the simple sieve looks only at haltFlag.
 constexpr std::int64_t noSimpleHalt = -1;
 
@@ -14,5 +16,5 @@ constexpr std::int64_t noSimpleHalt = -1;
 // that moment would.
 void simpleRunSieve(std::int64_t haltAfterBlock = noSimpleHalt);
 
-// The simple pair search, each line made with formatPlain and handed to reportLine.
-void simpleWriteTwinPairs();
+// The simple pair search, each line made with formatPlain and handed to sink.
+void simpleWriteTwinPairs(ReportLineSink sink);

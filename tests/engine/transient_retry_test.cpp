@@ -8,9 +8,10 @@
 #include <string>
 
 #include "engine/bitmap_file.h"
-#include "engine/seams.h"
 #include "engine/job_files.h"
+#include "engine/job_start.h"
 #include "engine/report_file.h"
+#include "engine/seams.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
 #include "tests/engine/file_faults.h"
@@ -57,7 +58,7 @@ protected:
     void SetUp() override {
         ScratchFolderTest::SetUp();
         prepareJobFiles("Out.txt");
-        limit = 100;
+        beginJob(100);
     }
 
     // A fresh start for one row, with fault scripted as the row says.
@@ -89,7 +90,7 @@ protected:
         EXPECT_TRUE(openableExclusively(bitmapFileName));
     }
 
-    SeamGuard<RetryPause> pause{pauseBeforeRetry, countPause};
+    SeamGuard<RetryPause> pause{pauseBeforeRetrySeam, countPause};
 };
 
 const std::string fiveZeros(5, '\0');

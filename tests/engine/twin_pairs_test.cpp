@@ -37,7 +37,7 @@ std::vector<std::string> firstLines(std::size_t count) {
 void sieveAndPair(std::int64_t forLimit) {
     startJob(forLimit);
     runSieve();
-    writeTwinPairs();
+    writeTwinPairs(collectLine);
 }
 
 TEST_F(PairSearch, knownReportByLimit) {
@@ -102,7 +102,7 @@ TEST_F(PairSearch, enteredWithTheFlagSet) {
         startJob(c.limit);
         haltFlag = 1;
         runSieve();
-        writeTwinPairs();
+        writeTwinPairs(collectLine);
         EXPECT_EQ(reportedLines, firstLines(c.lines)) << c.limit;
         EXPECT_EQ(pairCount.load(), static_cast<std::int64_t>(c.lines)) << c.limit;
         EXPECT_EQ(pairCursor.load(), c.pairCursor) << c.limit;
@@ -119,12 +119,11 @@ void collectLineAndMaybeHalt(const char* text, std::size_t length) {
         haltFlag = 1;
 }
 
-JobOutcome pairsHaltedAtLine(std::int64_t forLimit, std::size_t line, void (*search)()) {
+JobOutcome pairsHaltedAtLine(std::int64_t forLimit, std::size_t line, void (*search)(ReportLineSink)) {
     startJob(forLimit);
     runSieve();
-    reportLine = collectLineAndMaybeHalt;
     haltAtLine = line;
-    search();
+    search(collectLineAndMaybeHalt);
     return currentOutcome();
 }
 
@@ -148,7 +147,7 @@ TEST_F(PairSearch, haltIsSeenWithinAFewThousandBlocksWithoutPairs) {
     // A bitmap with every bit set has no pair: the flag must still be read.
     startWithoutPairs(10000000);
     haltFlag = 1;
-    writeTwinPairs();
+    writeTwinPairs(collectLine);
     EXPECT_EQ(reportedLines, firstLines(4));
     EXPECT_EQ(jobState.load(), Pairing);
     EXPECT_EQ(pairCursor.load() % 30, 0);
@@ -165,14 +164,13 @@ TEST_F(PairSearch, haltSeenAtTheEndOfARunWithoutPairs) {
     const std::int64_t lastBlock = bound / 30 - 1;
     startWithoutPairs(bound);
     testBitmap[lastBlock] = 0xF3;  // (30 b - 1, 30 b + 1) free
-    reportLine = collectLineAndMaybeHalt;
     haltAtLine = 5;
-    simpleWriteTwinPairs();
+    simpleWriteTwinPairs(collectLineAndMaybeHalt);
     const std::int64_t seenAfterLastBlock = pairCursor.load();
 
     startWithoutPairs(bound);
     haltFlag = 1;
-    writeTwinPairs();
+    writeTwinPairs(collectLine);
     EXPECT_EQ(reportedLines, firstLines(4));
     EXPECT_EQ(pairCursor.load(), seenAfterLastBlock);
     EXPECT_EQ(jobState.load(), Pairing);

@@ -116,11 +116,10 @@ testing::AssertionResult bitmapMatches(std::int64_t bound) {
 // One whole job at the limit, checked against the reference.
 testing::AssertionResult jobMatches(std::int64_t bound, std::size_t expectedLines) {
     startJob(bound);
-    reportLine = compareLine;
     linesSeen = 0;
     firstWrongLine = -1;
     runSieve();
-    writeTwinPairs();
+    writeTwinPairs(compareLine);
     if (firstWrongLine >= 0)
         return testing::AssertionFailure() << "limit " << bound << ": line " << firstWrongLine
                                            << " differs";

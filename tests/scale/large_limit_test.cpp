@@ -62,12 +62,9 @@ class LargeLimitJob : public ScratchFolderTest {
 protected:
     // Runs one job on a worker thread, as Start does, and waits for its end.
     void runJob(std::int64_t jobLimit, DWORD timeoutMs) {
-        HANDLE worker = startJobThread(jobLimit);
-        ASSERT_NE(worker, nullptr);
-        ASSERT_EQ(WaitForSingleObject(worker, timeoutMs), WAIT_OBJECT_0);
-        CloseHandle(worker);
+        ASSERT_TRUE(startJobWorker(jobLimit));
+        ASSERT_TRUE(workerEndedWithin(timeoutMs));
         EXPECT_EQ(haltFlag.load(), 1);
-        EXPECT_EQ(workerActive.load(), 0);
     }
 };
 

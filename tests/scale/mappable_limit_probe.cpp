@@ -19,9 +19,11 @@
 #include "engine/bitmap_file.h"
 #include "engine/failure_message.h"
 #include "engine/job_files.h"
+#include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
 #include "tests/e2e/driver.h"
+#include "tests/support/seam_guard.h"
 
 namespace {
 // A limit whose view maps in any process of this size, and one the engine
@@ -36,7 +38,7 @@ void keepFailure(const std::string& text) { lastFailure = text; }
 
 // Whether the backing file of a job at the limit maps in this process.
 bool mapsHere(std::int64_t jobLimit) {
-    limit = jobLimit;
+    beginJob(jobLimit);
     lastFailure.clear();
     createBitmapFile();
     bool mapped = openBitmapFile(bitmapFilePath, bitmapFileName) != 0;
@@ -75,7 +77,7 @@ void probeThisProcess() {
     std::string scratch = std::string(folder) + "twinprimes-probe-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(scratch.c_str(), nullptr);
     SetCurrentDirectoryA(scratch.c_str());
-    showFailure = keepFailure;
+    SeamGuard<FailureMessageSink> failures{showFailureSeam, keepFailure};
     prepareJobFiles("Out.txt");
     std::int64_t edge = largestMapped(surelyMapped, surelyRefused, mapsHere);
     bool edgeMaps = mapsHere(edge);

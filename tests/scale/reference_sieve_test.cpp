@@ -47,10 +47,9 @@ void keepLastLine(const char* text, std::size_t length) { lastLineSeen.assign(te
 
 PairSummary engineSummary(std::int64_t bound) {
     startJob(bound);
-    reportLine = keepLastLine;
     lastLineSeen.clear();
     runSieve();
-    writeTwinPairs();
+    writeTwinPairs(keepLastLine);
     EXPECT_EQ(jobState.load(), Finished) << "limit " << bound;
     return PairSummary{pairCount.load(), lastLineSeen};
 }

@@ -1,10 +1,12 @@
 // Every test program starts its main thread as Windows would leave it, at
 // 53-bit precision, and then sets it up as every computing thread of the
 // program does; so each expected value is checked under the program's setup.
+// After each test it checks that every seam holds its program value again.
 #include <gtest/gtest.h>
 
 #include "convert/fpu_precision.h"
 #include "tests/support/fpu_control.h"
+#include "tests/support/seam_check.h"
 #ifdef _WIN32
 #include <cstdio>
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     setControlWord(doublePrecisionControlWord);
     useExtendedPrecision();
     testing::InitGoogleTest(&argc, argv);
+    checkSeamsAfterEachTest();
     int result = RUN_ALL_TESTS();
 #ifdef _WIN32
     // Not ended while GoogleTest's last watcher thread is still being set up.
