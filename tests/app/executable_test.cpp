@@ -6,11 +6,16 @@
 // version block). Windows loads it as it loads its own programs: at a random
 // base (relocations kept, DYNAMICBASE) with data that cannot be run (NX), and
 // from Windows 7 on: it imports no function that came later; and it is
-// large-address-aware. The headers are
-// read from the file's bytes.
+// large-address-aware. As it ships, it has no debug sections and no symbol
+// table, only a link to the twinprimes.exe.debug that keeps them, and its
+// time stamps are those of the build's fixed date. The headers are read from
+// the file's bytes. The package test runs these tests again on the program
+// it unpacks from the ZIP, named by TWINPRIMES_EXECUTABLE.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,9 +26,11 @@
 
 namespace {
 // The program's path as this process sees it, given by the build with its
-// drive (under Wine, the Z: drive) and forward slashes.
+// drive (under Wine, the Z: drive) and forward slashes, or by
+// TWINPRIMES_EXECUTABLE.
 std::string programPath() {
-    std::string path = TWINPRIMES_EXE;
+    const char* given = std::getenv("TWINPRIMES_EXECUTABLE");
+    std::string path = given != nullptr && *given != '\0' ? given : TWINPRIMES_EXE;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }
@@ -59,6 +66,33 @@ struct PeFile {
 
     const IMAGE_DATA_DIRECTORY& directory(int entry) const {
         return headers->OptionalHeader.DataDirectory[entry];
+    }
+
+    // The sections' names, a long one ("/n") read from the string table that
+    // follows the symbol table.
+    std::vector<std::string> sectionNames() const {
+        std::vector<std::string> names;
+        const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+        std::size_t strings = headers->FileHeader.PointerToSymbolTable +
+                              std::size_t{18} * headers->FileHeader.NumberOfSymbols;
+        for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section) {
+            std::string name(reinterpret_cast<const char*>(section->Name),
+                             strnlen(reinterpret_cast<const char*>(section->Name), 8));
+            if (name.size() > 1 && name[0] == '/') {
+                std::size_t at = strings + std::stoul(name.substr(1));
+                name = at < bytes.size() ? std::string(bytes.data() + at, strnlen(bytes.data() + at, bytes.size() - at))
+                                         : "(name outside the file)";
+            }
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    const IMAGE_SECTION_HEADER* section(const std::string& name) const {
+        std::vector<std::string> names = sectionNames();
+        auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end()) return nullptr;
+        return IMAGE_FIRST_SECTION(headers) + (found - names.begin());
     }
 };
 
@@ -217,4 +251,29 @@ TEST_F(Executable, onlyResourceIsTheIconGroupWithOneSmallImage) {
     // The group's one entry names the one image there is.
     EXPECT_EQ(icons, std::vector<std::string>{"#" + std::to_string(group->entries[0].id)});
     FreeLibrary(module);
+}
+
+// Debug information and symbols of the runtime and of our code would be half
+// of the download, of no use to the user; they are kept in
+// twinprimes.exe.debug, which the program names in its .gnu_debuglink.
+TEST_F(Executable, shipsWithoutDebugSectionsOrSymbolsAndLinksToThem) {
+    std::vector<std::string> names = file.sectionNames();
+    for (const std::string& name : names)
+        EXPECT_NE(name.rfind(".debug", 0), 0u) << "a debug section: " << name;
+    EXPECT_EQ(file.headers->FileHeader.NumberOfSymbols, 0u);
+    const IMAGE_SECTION_HEADER* link = file.section(".gnu_debuglink");
+    ASSERT_NE(link, nullptr) << "no link to the debug information";
+    ASSERT_LE(link->PointerToRawData + 21u, file.bytes.size());
+    EXPECT_STREQ(file.bytes.data() + link->PointerToRawData, "twinprimes.exe.debug");
+}
+
+// Two builds of one commit give the same bytes: the header's and the export
+// table's time stamps are the build's fixed date (the commit's time), which
+// the build gives the test, not the moment of the link.
+TEST_F(Executable, timeStampsAreTheBuildsFixedDate) {
+    EXPECT_EQ(file.headers->FileHeader.TimeDateStamp, static_cast<DWORD>(TWINPRIMES_SOURCE_DATE));
+    const IMAGE_DATA_DIRECTORY& exports = file.directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
+    auto* table = file.at<IMAGE_EXPORT_DIRECTORY>(exports.VirtualAddress);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->TimeDateStamp, static_cast<DWORD>(TWINPRIMES_SOURCE_DATE));
 }

@@ -1,14 +1,36 @@
 # Unpacks the package as a user would and runs what is inside:
-#   cmake -D zip=ZIP -D folder=FOLDER -D runner=RUNNER -D headless_job=EXE -P unpack_and_run.cmake
+#   cmake -D zip=ZIP -D symbols_zip=ZIP -D folder=FOLDER -D runner=RUNNER -D headless_job=EXE
+#         -P unpack_and_run.cmake
 # FOLDER is made afresh; the ZIP must hold exactly twinprimes.exe, README.txt
-# and LICENSE, the two texts with Windows line ends only; then the unpacked
+# and LICENSE, the two texts with Windows line ends only; the symbols ZIP
+# exactly twinprimes.exe.debug; SHA256SUMS beside them the sums of both, in
+# the format `sha256sum -c` reads; then the unpacked
 # program, started by the headless job in a folder of its own, must find the
 # 8169 twin pairs up to 10^6 and end with exit code 0. RUNNER, its words
 # joined by "|", runs a Windows program (Wine's wrapper; empty on Windows).
 set(expected_files LICENSE README.txt twinprimes.exe)
 
 file(REMOVE_RECURSE "${folder}")
-file(MAKE_DIRECTORY "${folder}/unpacked" "${folder}/job")
+file(MAKE_DIRECTORY "${folder}/unpacked" "${folder}/job" "${folder}/symbols")
+
+# The symbols ZIP and the sums.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${symbols_zip}"
+                WORKING_DIRECTORY "${folder}/symbols" RESULT_VARIABLE unpacked)
+file(GLOB symbols LIST_DIRECTORIES true RELATIVE "${folder}/symbols" "${folder}/symbols/*")
+if(NOT unpacked EQUAL 0 OR NOT symbols STREQUAL "twinprimes.exe.debug")
+  message(FATAL_ERROR "${symbols_zip} holds \"${symbols}\", not exactly twinprimes.exe.debug")
+endif()
+get_filename_component(release_folder "${zip}" DIRECTORY)
+set(expected_sums "")
+foreach(archive "${zip}" "${symbols_zip}")
+  file(SHA256 "${archive}" sum)
+  get_filename_component(name "${archive}" NAME)
+  string(APPEND expected_sums "${sum}  ${name}\n")
+endforeach()
+file(READ "${release_folder}/SHA256SUMS" sums)
+if(NOT sums STREQUAL expected_sums)
+  message(FATAL_ERROR "SHA256SUMS reads \"${sums}\", not \"${expected_sums}\"")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${zip}"
                 WORKING_DIRECTORY "${folder}/unpacked" RESULT_VARIABLE unpacked)
 if(NOT unpacked EQUAL 0)
