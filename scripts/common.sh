@@ -1,10 +1,9 @@
 # What the scripts share, sourced with root set to the checkout: builds by
 # preset, and the session of the checks (test.sh, long-checks.sh, mutants.sh).
-# The tests run as an ordinary account, as the program's users do: Wine run
+# Their tests run as an ordinary account, as the program's users do: Wine run
 # as root writes read-only files and passes every permission check. So root
-# only installs, builds and makes the fault places of tests/faults, and every
-# test runs as the account twinprimes-tester; run by another user, the checks
-# run as that user, and the fault cases skip, saying why.
+# only installs, builds and makes the fault places; the tests run as the
+# account twinprimes-tester, or as the user who is not root.
 tester=twinprimes-tester
 tester_home=/var/lib/$tester
 jobs=$(nproc)
@@ -29,10 +28,12 @@ as_tester() {
     fi
 }
 
-# As root, creates the account once, with a home of its own (Wine keeps a
-# little there even with a prefix elsewhere). The fault places would stop a
-# removal of the tree and a `git clean`: they go when the script ends.
+# Installs what is missing; as root, creates the account once, with a home
+# of its own (Wine keeps a little there even with a prefix elsewhere). The
+# fault places would stop a removal of the tree and a `git clean`: they go
+# when the script ends.
 start_session() {
+    "$root/scripts/setup.sh"
     if [ "$(id -u)" = 0 ]; then
         id -u "$tester" >/dev/null 2>&1 ||
             useradd --system --user-group --create-home --home-dir "$tester_home" \
@@ -68,7 +69,6 @@ end_session() {
 build_trees() {
     build_preset native
     build_preset windows-cross
-    echo "== both trees built"
     [ "$(id -u)" = 0 ] || return 0
     chown "$tester:$tester" build build/*.log
     chown -R "$tester:$tester" build/native build/windows
@@ -81,15 +81,11 @@ build_trees() {
     echo "== tests run as the account $tester"
 }
 
-# The test command's checks.
 quick_checks() {
     local status=0
-    echo "== native tree: plain and sanitized tests"
     as_tester ctest --preset native -j "$jobs" || status=1
-    echo "== Windows tree: tests under Wine"
     as_tester scripts/wine-session.sh build/windows --own-display \
         ctest --preset windows-cross -j "$jobs" || status=1
-    echo "== fuzzing the number conversions briefly (libFuzzer, ASan + UBSan)"
     as_tester scripts/fuzz.sh 8 || status=1
     return $status
 }

@@ -8,14 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 cd "$root"
 
-# Installs clang and its libFuzzer runtime when they are missing.
 scripts/setup.sh
 build_preset fuzz
 # The seconds go into the tree's cache, where its tests take them.
 cmake --preset fuzz -DFUZZ_SECONDS="${1:-10}" >/dev/null
 status=0
 ctest --preset fuzz || status=1
-# libFuzzer's final statistics, from the log of the tests' output.
 awk '/^[0-9]+\/[0-9]+ Testing: fuzz\./ { target = substr($3, 6) }
      /^stat::number_of_executed_units:/ { runs = $2 }
      /^stat::average_exec_per_sec:/ { printf "%-14s %12s executions %9s/s\n", target, runs, $2 }' \

@@ -30,7 +30,6 @@ edge_job() {
              --gtest_filter='LargeLimitJob.nearTheRoomsEdgeEndsWithTheReferenceFigures'
 }
 
-"$root/scripts/setup.sh"
 start_session
 build_trees
 status=0

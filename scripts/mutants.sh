@@ -12,13 +12,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
-table="$root/scripts/mutants.tsv"
 jobs="${TWINPRIMES_MUTANT_JOBS:-$(nproc)}"
 only="${TWINPRIMES_MUTANT_ONLY:-.}"
 test_timeout=60       # seconds for one test
 fault_timeout=300     # seconds for one run of a tree's tests (unchanged: under a minute)
 
-echo "== mutants: the faults go into a copy of the tree"
 use_copy
 start_session
 if [ "${TWINPRIMES_MUTANT_KEEP:-0}" = 1 ]; then copy=""; fi
@@ -49,7 +47,6 @@ test_tree() {
         tr '\n' ' ' | sed 's/ $//'
 }
 
-echo "== mutants: building both trees once"
 build_trees
 
 # Tests that fail on the unchanged copy would catch every fault: they stop the run.
@@ -114,10 +111,8 @@ while IFS=$'\t' read -r file text replacement seen; do
     else
         echo "NOT CAUGHT  $label"
     fi
-done <"$table"
+done <scripts/mutants.tsv
 
-# The copy's trees are left as they were built without faults.
-for tree in native windows-cross; do rebuild "$tree" || true; done
 
 echo "mutants: $caught caught of $counted"
 [ "$counted" -gt 0 ] && [ $((caught * 100)) -ge $((counted * 95)) ]

@@ -18,13 +18,11 @@ echo "run: built $exe"
 mkdir -p build/run-wine
 
 if [ -n "${DISPLAY:-}" ]; then
-    # The program's own window on the user's desktop.
     folder="${TWINPRIMES_RUN_FOLDER:-$root/build/run}"
     mkdir -p "$folder" && cd "$folder"
     exec "$root/scripts/wine-session.sh" "$root/build/run-wine" wine "$exe"
 fi
 
-# No display: the main job, headless, in a fresh folder.
 folder="$root/build/run"
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder"
 "$root/scripts/wine-session.sh" "$root/build/run-wine" \

@@ -7,7 +7,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 
-"$root/scripts/setup.sh"
 start_session
 build_trees
 quick_checks

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The places where the fault tests start twinprimes.exe (small disks, a
-# read-only mount, immutable files and folders), made by root from the Linux
-# side, since Wine cannot, for the account that runs the tests.
+# The places where the fault tests start twinprimes.exe, made by root from
+# the Linux side, since Wine cannot, for the account that runs the tests.
 #   tests/faults/fault-places.sh make DIR OWNER
 #   tests/faults/fault-places.sh release DIR
 # make writes DIR/status.txt, «NAME ok» or «NAME unavailable REASON» a line,
@@ -23,8 +22,7 @@ release_places() {
     fi
 }
 
-# Runs a command and records its place as made, or as unavailable with the
-# command's own complaint.
+# Records a place as made by the command, or as unavailable with its complaint.
 record() {
     local place=$1 complaint; shift
     if complaint=$("$@" 2>&1); then
@@ -79,7 +77,6 @@ make_places() {
 }
 
 case "${1:-}" in
-    make) make_places "$2" "$3" ;;
-    release) release_places "$2" ;;
+    make|release) "$1_places" "${@:2}" ;;
     *) echo "usage: $0 make DIR OWNER | release DIR" >&2; exit 2 ;;
 esac
