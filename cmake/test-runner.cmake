@@ -10,7 +10,7 @@ endif()
 
 # Found already by cmake/cross-tools.cmake, which says how to install it.
 find_program(TWINPRIMES_TOOL_wine wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    env TWINPRIMES_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-    ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
+# The tests run inside a session of scripts/wine-session.sh, which makes the
+# prefix (build/windows/wineprefix) and sets Wine's environment.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 set(build_tree_drive "Z:")

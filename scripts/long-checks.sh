@@ -1,50 +1,58 @@
 #!/usr/bin/env bash
-# The long checks, too slow for the test command; they run after it (which
-# builds both trees and runs every quick check):
-# - each fuzz target for five minutes;
-# - random limits up to 10^9 against the reference sieve, the whole job at
-#   10^10 under Wine, and the measured largest limit whose bitmap maps;
-# - the disk-full cases at the limit 10^8;
-# - 200 Start and Stop cycles with random delays against one program;
-# - the faults of scripts/mutants.tsv, each put into a copy of the tree
-#   (scripts/mutants.sh), which the tests must catch.
-# Two to three hours in all. Exits non-zero when anything fails.
-# Run as root, the checks run as the test command's ordinary account, with
-# the fault places made for it by root (see scripts/test.sh).
+# The long checks, too slow for the test command: its checks, then in the
+# same session (scripts/common.sh) five minutes of fuzzing per target, the
+# scale checks, the disk-full cases at 10^8, 200 Start and Stop cycles, and
+# the mutation check (scripts/mutants.sh). Two to three hours in all; exits
+# non-zero when anything fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="${TWINPRIMES_BUILD:-$root/build}"
+source "$root/scripts/common.sh"
+
+# The largest limit whose bitmap maps, measured by real jobs, and the job 34
+# MiB below it (the test's process has a little less room than the probe's),
+# run directly: its minutes of work outlast the time ctest gives each test.
+edge_job() {
+    local probe edge limit count last
+    probe=$(as_tester scripts/wine-session.sh build/windows --own-display \
+        wine build/windows/tests/scale/mappable_limit_probe.exe) || return 1
+    echo "$probe"
+    edge=$(sed -n 's/^this process: largest limit that maps \([0-9]*\).*/\1/p' <<<"$probe")
+    if [ -z "$edge" ]; then
+        echo "long checks: the probe gave no largest limit" >&2
+        return 1
+    fi
+    limit=$((edge - 30 * (34 << 20)))
+    count=$(primesieve "$limit" -c2 -q)
+    last=$(primesieve "$((limit - 1000000))" "$limit" -p2 | tail -1 | tr -d '(),')
+    as_tester scripts/wine-session.sh build/windows --own-display \
+        env TWINPRIMES_EDGE_JOB="$limit $count $last" \
+        wine build/windows/tests/scale/scale_large_limit_tests.exe \
+             --gtest_filter='LargeLimitJob.nearTheRoomsEdgeEndsWithTheReferenceFigures'
+}
+
+start_session
+build_trees
 status=0
-
-"$root/scripts/test.sh" || status=1
-
-source "$root/scripts/tester-account.sh"
-fault_places="$build/windows/tests/faults/fault-places"
-if [ "$(id -u)" = 0 ]; then
-    make_tester_account
-    tester_reaches "$root" "$build" ||
-        { echo "long checks: $tester cannot reach $root; run them from a checkout it can read" >&2; exit 1; }
-    trap 'TWINPRIMES_FAULT_PLACES_READY=0 bash "$root/tests/faults/release-fault-disks.sh" "$fault_places" || true' EXIT
-    hand_build_to_tester "$build"
-    TWINPRIMES_FAULT_OWNER="$tester" bash "$root/tests/faults/make-fault-disks.sh" \
-        "$fault_places" >/dev/null
-    export TWINPRIMES_FAULT_PLACES_READY=1
-fi
+quick_checks || status=1
 
 echo "== long: fuzzing, five minutes per target"
-as_tester "$root/scripts/fuzz.sh" 300 || status=1
+as_tester scripts/fuzz.sh 300 || status=1
 
-as_tester bash "$root/tests/scale/run-long.sh" "$build" || status=1
+echo "== long: random limits up to 10^9 against the reference sieve"
+as_tester env TWINPRIMES_LONG=1 ctest --preset native -R '^RandomLimits\.upToOneBillion$' || status=1
 
-echo "== long: disks that fill up, at the limit 10^8"
-as_tester "$root/scripts/wine-session.sh" "$build/windows" --own-display \
-    env TWINPRIMES_FAULT_LIMIT=100000000 \
-    ctest --test-dir "$build/windows" --output-on-failure -R DiskFull || status=1
+# One test at a time: the disk-full jobs write a disk full each, some 20 s
+# at 10^8, and the cycles run 200 jobs against one program.
+echo "== long: the job at 10^10, disks that fill up at 10^8, 200 Start and Stop cycles"
+as_tester scripts/wine-session.sh build/windows --own-display \
+    env TWINPRIMES_LONG=1 TWINPRIMES_FAULT_LIMIT=100000000 TWINPRIMES_CYCLES=200 \
+    ctest --preset windows-cross -j 1 -V \
+          -R '^LargeLimitJob\.tenToTheTenEndsWithItsKnownReport$|DiskFull|^LoadTest\.StartStopCyclesWithRandomPauses$' ||
+    status=1
 
-echo "== long: 200 Start and Stop cycles"
-as_tester "$root/scripts/wine-session.sh" "$build/windows" --own-display \
-    env TWINPRIMES_CYCLES=200 \
-    ctest --test-dir "$build/windows" --output-on-failure -V -R 'LoadTest\.StartStopCyclesWithRandomPauses' || status=1
+echo "== long: the largest limit whose bitmap maps, and the job just below it"
+edge_job || status=1
+
 echo "== long: faults put into a copy of the tree, one at a time"
-"$root/scripts/mutants.sh" || status=1
+scripts/mutants.sh || status=1
 exit $status

@@ -9,7 +9,7 @@ packages=(cmake make g++ googletest locales
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686
           wine wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick
           clang libclang-rt-14-dev
-          primesieve libprimesieve-dev libbenchmark-dev)
+          primesieve libprimesieve-dev)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
@@ -24,19 +24,13 @@ install_packages() {
     echo "setup: installing $*"
     export DEBIAN_FRONTEND=noninteractive
     dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-    local log
-    log=$(mktemp)
-    if ! { $sudo apt-get update -qq && 
-           $sudo apt-get install -y -qq --no-install-recommends "$@"; } >"$log" 2>&1; then
-        cat "$log"
-        rm -f "$log"
+    local output
+    if ! output=$({ $sudo apt-get update -qq &&
+                    $sudo apt-get install -y -qq --no-install-recommends "$@"; } 2>&1); then
+        echo "$output"
         return 1
     fi
-    rm -f "$log"
 }
-
-# Wine gives a process the code page 1250 only under a Czech locale.
-czech_locale_missing() { ! locale -a 2>/dev/null | grep -qix 'cs_CZ.utf8'; }
 
 generate_czech_locale() {
     echo "setup: generating the locale cs_CZ.UTF-8"
@@ -47,5 +41,5 @@ generate_czech_locale() {
 
 mapfile -t missing < <(missing_packages)
 [ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
-czech_locale_missing && generate_czech_locale
-exit 0
+# Wine gives a process the code page 1250 only under a Czech locale.
+locale -a 2>/dev/null | grep -qix 'cs_CZ.utf8' || generate_czech_locale

@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine the way the tests need it: a private prefix
-# inside the build tree, no debug chatter, no offers to install extra runtimes,
-# and a Czech locale so that the process gets the ANSI code page 1250. When
-# TWINPRIMES_OWN_DESKTOP names the launcher tests/support/own_desktop_run.exe,
-# the program runs in a Wine desktop of its own (tests that need the keyboard
-# focus or the foreground window).
+# ctest's runner for the Windows tree's programs, inside a session of
+# scripts/wine-session.sh, which sets Wine's environment. A test that needs
+# the keyboard focus or the foreground window runs in a Wine desktop of its
+# own, by the launcher that TWINPRIMES_OWN_DESKTOP names.
 set -eu
-: "${WINEPREFIX:=${TWINPRIMES_WINEPREFIX:?set by the build tree}}"
-export WINEPREFIX
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
+: "${WINEPREFIX:?run the Windows tests inside scripts/wine-session.sh}"
 if [ -n "${TWINPRIMES_OWN_DESKTOP:-}" ]; then
     # The launcher starts the program by its Windows path: the build tree on Z:.
     program="Z:$(printf '%s' "$1" | tr / '\\')"; shift

@@ -1,4 +1,4 @@
-// Finding the fixture script's places, filling a disk, and the steps of a
+// Finding the places root made, filling a disk, and the steps of a
 // fault test that drive the program before and after its fault.
 #include "tests/faults/fault_places.h"
 
@@ -48,8 +48,8 @@ FaultPlace faultPlace(const std::string& name) {
     FaultPlace place;
     std::ifstream status(placesFolder() + "\\status.txt");
     if (!status) {
-        place.reason = "the fault places were not made (the ctest fixture faults.setup "
-                       "did not run)";
+        place.reason = "the fault places were not made: root makes them (scripts/test.sh run "
+                       "as root, or tests/faults/fault-places.sh make)";
         return place;
     }
     std::string line;

@@ -1,4 +1,4 @@
-// What the fault tests share: the places that make-fault-disks.sh prepared
+// What the fault tests share: the places that root made (fault-places.sh)
 // (found through its status file, so that a test can skip with the reason a
 // place is missing), a disk filled up to a chosen remainder, and a fixture
 // that starts the real program in a folder of the test's choosing and checks
@@ -16,8 +16,8 @@
 // The caption of every failure box of the program.
 extern const char* const failureCaption;
 
-// One place of the fixture script: its path as Wine sees it, or why the
-// script could not make it.
+// One place of tests/faults/fault-places.sh: its path as Wine sees it, or
+// why the script could not make it.
 struct FaultPlace {
     bool available = false;
     std::string path;

@@ -94,7 +94,7 @@ std::int64_t userAddressSpace() {
 
 // A job whose bitmap is 32 to 40 MiB below the largest piece this process
 // can reserve, the largest kind of job users can run: about 5.9 * 10^10 under
-// Wine, a report of some 3 GB, minutes of work. tests/scale/run-long.sh
+// Wine, a report of some 3 GB, minutes of work. scripts/long-checks.sh
 // gives the limit with the reference sieve's count and last pair in
 // TWINPRIMES_EDGE_JOB ("limit count p p+2").
 TEST_F(LargeLimitJob, nearTheRoomsEdgeEndsWithTheReferenceFigures) {
@@ -104,7 +104,7 @@ TEST_F(LargeLimitJob, nearTheRoomsEdgeEndsWithTheReferenceFigures) {
     // about seven minutes; scripts/long-checks.sh runs it.
     if (given == nullptr)
         GTEST_SKIP() << "needs TWINPRIMES_EDGE_JOB, the probe's limit and the reference sieve's figures that "
-                        "tests/scale/run-long.sh gives; a 3 GB report and minutes of work, a long check";
+                        "scripts/long-checks.sh gives; a 3 GB report and minutes of work, a long check";
     long long jobLimit = 0, count = 0, p = 0, q = 0;
     ASSERT_EQ(std::sscanf(given, "%lld %lld %lld %lld", &jobLimit, &count, &p, &q), 4) << given;
     const std::int64_t room = largestReservable(GetCurrentProcess());

@@ -1,0 +1,91 @@
+# What the scripts share, sourced with root set to the checkout: builds by
+# preset, and the session of the checks (test.sh, long-checks.sh, mutants.sh).
+# Their tests run as an ordinary account, as the program's users do: Wine run
+# as root writes read-only files and passes every permission check. So root
+# only installs, builds and makes the fault places; the tests run as the
+# account twinprimes-tester, or as the user who is not root.
+tester=twinprimes-tester
+tester_home=/var/lib/$tester
+jobs=$(nproc)
+copy=""
+
+# Configures the tree of a preset and builds it (by the build preset named
+# second, if any); the log is shown only when that fails.
+build_preset() {
+    mkdir -p build
+    if ! { cmake --preset "$1" && cmake --build --preset "${2:-$1}" -j "$jobs"; } >"build/$1.log" 2>&1; then
+        cat "build/$1.log"
+        echo "the $1 tree failed to build" >&2
+        return 1
+    fi
+}
+
+as_tester() {
+    if [ "$(id -u)" = 0 ]; then
+        runuser -u "$tester" -- env HOME="$tester_home" USER="$tester" LOGNAME="$tester" "$@"
+    else
+        "$@"
+    fi
+}
+
+# Installs what is missing; as root, creates the account once, with a home
+# of its own (Wine keeps a little there even with a prefix elsewhere). The
+# fault places would stop a removal of the tree and a `git clean`: they go
+# when the script ends.
+start_session() {
+    "$root/scripts/setup.sh"
+    if [ "$(id -u)" = 0 ]; then
+        id -u "$tester" >/dev/null 2>&1 ||
+            useradd --system --user-group --create-home --home-dir "$tester_home" \
+                    --shell /usr/sbin/nologin "$tester"
+        if ! runuser -u "$tester" -- test -r "$root/CMakePresets.json"; then
+            echo "== $root is out of reach of $tester (under /root, say): testing a copy"
+            use_copy
+        fi
+    fi
+    cd "$root" || return 1
+    fault_places=build/windows/tests/faults/fault-places
+    trap end_session EXIT
+}
+
+# A copy of the checkout that the account can read, removed at the end.
+use_copy() {
+    copy=$(mktemp -d /tmp/twinprimes.XXXXXX)
+    chmod 755 "$copy"
+    tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+    root=$copy
+    echo "== the copy: $copy"
+}
+
+end_session() {
+    bash tests/faults/fault-places.sh release "$fault_places" || true
+    if [ -n "$copy" ]; then rm -rf "$copy"; fi
+}
+
+# Builds both trees; as root, hands them to the account, since the tests
+# write into them and Wine uses a prefix only when its owner runs it, and
+# makes the fault places for it. The run command's and the benchmarks'
+# trees stay with whoever runs them.
+build_trees() {
+    build_preset native
+    build_preset windows-cross
+    [ "$(id -u)" = 0 ] || return 0
+    chown "$tester:$tester" build build/*.log
+    chown -R "$tester:$tester" build/native build/windows
+    if [ -e build/fuzz ]; then chown -R "$tester:$tester" build/fuzz; fi
+    # Debian's Wine notes in the prefix which folder of /tmp holds its
+    # server; one that root made there is closed to the account, so the note
+    # goes, and the account's first server makes a folder of its own.
+    rm -f build/windows/wineprefix*/wineserver
+    bash tests/faults/fault-places.sh make "$fault_places" "$tester" >/dev/null
+    echo "== tests run as the account $tester"
+}
+
+quick_checks() {
+    local status=0
+    as_tester ctest --preset native -j "$jobs" || status=1
+    as_tester scripts/wine-session.sh build/windows --own-display \
+        ctest --preset windows-cross -j "$jobs" || status=1
+    as_tester scripts/fuzz.sh 8 || status=1
+    return $status
+}
