@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12: the mingw-w64 cross
-# compiler, Wine with its 32-bit part, Xvfb, GoogleTest's source, the fuzzing
-# compiler, the benchmark's reference sieve and a Czech locale. Quiet and
+# compiler, Wine with its 32-bit part and fonts, Xvfb, ImageMagick,
+# GoogleTest's source, clang for fuzzing, the reference sieve, git and a
+# Czech locale. Quiet and
 # quick when everything is there; installs as root, or through sudo.
 set -euo pipefail
 
-packages=(cmake make g++ googletest locales
-          g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-          wine wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick
-          clang libclang-rt-14-dev
-          primesieve libprimesieve-dev)
+# Each package, and the step that uses it.
+packages=(
+    cmake make g++              # both trees' builds; the native tree and its tests
+    googletest                  # GoogleTest's source, built by each tree (cmake/googletest.cmake)
+    locales                     # the Czech locale below, for the code page 1250 under Wine
+    g++-mingw-w64-i686-posix    # the Windows tree (cmake/toolchain-mingw-i686.cmake)
+    binutils-mingw-w64-i686     # its linker and objcopy: the stripped program and its symbols
+    wine wine32:i386            # running the Windows tree's tests and the program
+    fonts-wine                  # the dialog's fonts under Wine (its layout tests)
+    xvfb                        # the private display of scripts/wine-session.sh (brings xauth)
+    imagemagick                 # the window's picture of scripts/run.sh (convert)
+    clang libclang-rt-14-dev    # the libFuzzer tree of scripts/fuzz.sh
+    primesieve                  # the reference counts of the edge job in scripts/long-checks.sh
+    libprimesieve-dev           # the sieve benchmark and the reference comparison of tests/scale
+    git                         # the commit's time for the release's fixed dates; scripts/release.sh
+    unzip                       # scripts/release.sh reads the ZIP entries' dates
+    python3                     # package/make_zip.py: ZIPs with fixed dates and no extra fields
+)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
