@@ -2,8 +2,9 @@
 # The long checks, too slow for the test command: its checks, then in the
 # same session (scripts/common.sh) five minutes of fuzzing per target, the
 # scale checks, the disk-full cases at 10^8, 200 Start and Stop cycles, and
-# the mutation check (scripts/mutants.sh). Two to three hours in all; exits
-# non-zero when anything fails.
+# the mutation check (scripts/mutants.sh), and the release built twice
+# (scripts/release.sh). Two to three hours in all; exits non-zero when
+# anything fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
@@ -55,4 +56,7 @@ edge_job || status=1
 
 echo "== long: faults put into a copy of the tree, one at a time"
 scripts/mutants.sh || status=1
+
+echo "== long: the release, built twice from clean clones"
+scripts/release.sh || status=1
 exit $status
