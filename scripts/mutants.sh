@@ -60,10 +60,11 @@ for tree in native windows-cross; do
     fi
 done
 
-# The trees whose build compiles file.
+# The trees whose build depends on file, a source or a header: those with an
+# object whose dependency file (the compiler's, beside each object) names it.
 trees_of() {
-    grep -q "\"file\": \"$root/$1\"" build/native/compile_commands.json && echo native
-    grep -q "\"file\": \"$root/$1\"" build/windows/compile_commands.json && echo windows-cross
+    grep -rqsF --include='*.d' "$root/$1" build/native && echo native
+    grep -rqsF --include='*.d' "$root/$1" build/windows && echo windows-cross
     return 0
 }
 
