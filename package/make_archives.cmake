@@ -1,7 +1,7 @@
 # Makes the release files of the Windows tree, the same bytes from every
 # build of one commit:
 #   cmake -D out=DIR -D name=NAME -D epoch=SECONDS -D program=EXE -D symbols=DEBUG
-#         -D texts=README.txt;LICENSE [-D python=PYTHON] -P make_archives.cmake
+#         -D texts=README.txt;LICENSE -P make_archives.cmake
 # DIR/NAME.zip holds the program and the texts, DIR/NAME-symbols.zip the
 # program's debug information, and DIR/SHA256SUMS their SHA-256 sums in the
 # format `sha256sum -c` reads. Every entry is dated at epoch (the commit's
@@ -9,7 +9,9 @@
 # around the files (make_zip.py).
 # ZIP: archive, of the files in this order. Python's zipfile writes only
 # what make_zip.py gives it; without Python, the tree's own archiver makes a
-# ZIP as good to use, whose entries also hold the files' own times.
+# ZIP as good to use, whose entries also hold the files' own times. Python is
+# looked for as the package is made, by whoever makes it.
+find_program(python NAMES python3 python NO_CACHE)
 function(zip_files archive)
   if(python)
     execute_process(COMMAND ${python} ${CMAKE_CURRENT_LIST_DIR}/make_zip.py ${archive} ${epoch} ${ARGN}
