@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "app/controls.h"
 #include "tests/support/scratch_folder.h"
 
 const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program";
@@ -21,6 +22,9 @@ const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program"
 namespace {
 // Pause between two looks at something that is awaited.
 constexpr DWORD pollInterval = 2;
+
+// The text limit the sentinel sets for a moment in an edit box.
+constexpr DWORD_PTR sentinelLimit = 12345;
 
 // Sends a message with a bound on the wait; false when it was not answered.
 bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
@@ -287,6 +291,31 @@ std::vector<HWND> otherWindows(const ProgramRun& run) {
     std::vector<HWND> windows = visibleTopWindows(run.process.dwProcessId);
     windows.erase(std::remove(windows.begin(), windows.end(), run.dialog), windows.end());
     return windows;
+}
+
+bool waitForSentinel(HWND editBox, DWORD timeoutMs) {
+    DWORD_PTR original = 0;
+    if (!sendBounded(editBox, EM_GETLIMITTEXT, 0, 0, original)) return false;
+    // Any limit other than the present one; no text of the tests is typed
+    // while it stands.
+    const DWORD_PTR marker = original == sentinelLimit ? sentinelLimit + 1 : sentinelLimit;
+    if (!PostMessageA(editBox, EM_SETLIMITTEXT, marker, 0)) return false;
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD_PTR shown = 0;
+        if (!sendBounded(editBox, EM_GETLIMITTEXT, 0, 0, shown)) return false;
+        if (shown == marker) break;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(pollInterval);
+    }
+    DWORD_PTR ignored = 0;
+    return sendBounded(editBox, EM_SETLIMITTEXT, original, 0, ignored);
+}
+
+bool waitForDialogToSettle(const ProgramRun& run, DWORD timeoutMs) {
+    if (!waitForSentinel(GetDlgItem(run.dialog, IDC_TXT_LIMIT), timeoutMs)) return false;
+    Sleep(settlingTimerPeriods * progressTimerPeriod);
+    return true;
 }
 
 bool closeProgram(ProgramRun& run, DWORD timeoutMs, DWORD& exitCode) {

@@ -26,6 +26,16 @@ constexpr DWORD exitTimeout = 10000;     // from closing until the process ends
 // system drops a sent message whose wait has run out.
 constexpr DWORD messageTimeout = 60000;
 
+// The period of the dialog's progress timer (ms), which runs from Start to
+// the conclusion: each tick follows the job, and the tick after the worker's
+// end concludes it (title, result box). The program's own value.
+constexpr DWORD progressTimerPeriod = 50;
+
+// How many progress-timer periods a test lets pass after the sentinel before
+// it asserts that nothing more happened: a tick due by then has been made
+// (the system makes a timer message only when the queue is empty) and handled.
+constexpr DWORD settlingTimerPeriods = 2;
+
 // One run of the program: its working folder, its process and its dialog.
 struct ProgramRun {
     std::string program;            // the program's full path; empty: programPath()
@@ -126,6 +136,21 @@ BoxReading answerBox(const ProgramRun& run, const char* caption, DWORD timeoutMs
 
 // The run's visible top-level windows apart from its main dialog.
 std::vector<HWND> otherWindows(const ProgramRun& run);
+
+// The sentinel: posts a change of the edit box's text limit and waits until
+// the box shows it, then puts the limit back. The program's UI thread takes
+// posted messages in order, so once it shows, every message posted to that
+// thread before it (clicks, keys, commands) has been handled. It proves
+// nothing about a timer message still to come, nor about a worker thread.
+// The box must belong to the program's UI thread (the dialog's, or a modal
+// dialog's on that thread); false when the change did not show in time.
+[[nodiscard]] bool waitForSentinel(HWND editBox, DWORD timeoutMs = messageTimeout);
+
+// The sentinel through the dialog's limit box, then settlingTimerPeriods
+// periods of the progress timer: everything sent to the program before has
+// been handled, and a conclusion that a tick would bring has come. Proves
+// nothing about a worker still running: wait for its end first.
+[[nodiscard]] bool waitForDialogToSettle(const ProgramRun& run, DWORD timeoutMs = messageTimeout);
 
 // Closes the dialog as its close box does and waits for the process to end;
 // false when it did not end in time (it is then ended by force).

@@ -14,19 +14,6 @@ bool pressKey(HWND window, WPARAM key) {
     return PostMessageA(window, WM_KEYDOWN, key, 1) &&
            PostMessageA(window, WM_KEYUP, key, 0xC0000001);
 }
-
-// The program takes posted messages in order: once a selection posted after
-// them shows in the edit box, everything posted before it has been handled.
-bool waitForPostedMessagesTaken(HWND editBox) {
-    if (!PostMessageA(editBox, EM_SETSEL, 1, 2)) return false;
-    DWORD start = GetTickCount();
-    do {
-        DWORD from = 0, to = 0;
-        if (editSelection(editBox, from, to) && from == 1 && to == 2) return true;
-        Sleep(2);
-    } while (GetTickCount() - start < boxTimeout);
-    return false;
-}
 }  // namespace
 
 TEST_F(ExitTest, ClosingTheIdleDialogExitsWithZero) {
@@ -42,7 +29,8 @@ TEST_F(ExitTest, ClosingDuringTheSieveExitsWithZeroAndNoOtherWindow) {
     std::string bitmapPath = pathInFolder(run, "~data.tmp");
     DWORD start = GetTickCount();
     while (fileSize(bitmapPath) < bitmapFileSize(longLimit) && GetTickCount() - start < jobTimeout)
-        Sleep(5);
+        Sleep(5);  // poll interval
+    // A person's pause before closing: the sieve runs a moment into its work.
     Sleep(200);
 
     PostMessageA(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -68,7 +56,8 @@ TEST_F(ExitTest, EscapeAndEnterInAnEditBoxLeaveTheDialogOpen) {
     // The commands those keys become, also sent straight to the dialog.
     for (WPARAM command : {IDCANCEL, IDOK})
         ASSERT_TRUE(PostMessageA(run.dialog, WM_COMMAND, command, 0));
-    ASSERT_TRUE(waitForPostedMessagesTaken(limitBox)) << "the program did not take its messages";
+    // No job runs, so no worker and no timer: the dialog settled is the proof.
+    ASSERT_TRUE(waitForDialogToSettle(run)) << "the program did not take its messages";
     EXPECT_EQ(WaitForSingleObject(run.process.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_TRUE(IsWindowVisible(run.dialog));
     EXPECT_EQ(windowText(run.dialog), appTitle);

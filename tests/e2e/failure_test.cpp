@@ -98,8 +98,7 @@ TEST_P(BackingFileFailureTest, IsReportedAndInterruptsPhaseOne) {
     EXPECT_EQ(failure.text,
               "Failed to open ~data.tmp\r\n\r\nERROR  " + std::to_string(blocked.errorCode));
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
-    EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
-    Sleep(300);
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     noteTitle(run, titles);
     EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
     EXPECT_EQ(titles.seen, (std::vector<std::string>{appTitle, titleWith(" - Počítám..."),

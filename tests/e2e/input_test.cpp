@@ -246,7 +246,7 @@ protected:
         DWORD start = GetTickCount();
         while (std::find(begunOrEnded.begin(), begunOrEnded.end(), noteTitle(run, titles)) == begunOrEnded.end()) {
             ASSERT_LT(GetTickCount() - start, pasteTimeout) << "the job neither began nor ended";
-            Sleep(2);
+            Sleep(2);  // poll interval
         }
     }
 
@@ -278,7 +278,7 @@ protected:
         while (!(box = waitForBox(run, failureCaption, 0))) {
             if (noteTitle(run, titles) == titleWith(" - Dokončeno")) return;
             ASSERT_LT(GetTickCount() - start, jobTimeout) << "neither a failure box nor the end";
-            Sleep(2);
+            Sleep(2);  // poll interval
         }
         BoxReading failure = answer(failureCaption, boxTimeout);
         refused = true;
@@ -305,10 +305,10 @@ protected:
                   "Celkové množství dvojic je: " + formatGroupedCount(pairs));
     }
 
-    // Once the worker has ended nothing more may appear.
+    // Once the worker has ended and the dialog has settled nothing more may appear.
     void expectQuietEnd() {
-        ASSERT_TRUE(waitForWorkersToEnd(jobTimeout)) << "the worker did not end";
-        Sleep(200);
+        ASSERT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
+        noteTitle(run, titles);
         EXPECT_TRUE(otherWindows(run).empty()) << "another box is up";
     }
 

@@ -9,7 +9,9 @@ namespace {
 class JobTest : public ProgramTest {
 protected:
     // Waits for the job to finish and answers its result box; returns the
-    // box's text. Start is clicked while the box is up and must do nothing.
+    // box's text. Start is clicked while the box is up and must do nothing:
+    // the click is handled before the box is answered, and once the program
+    // is quiet no second box, window or job has come.
     std::string finishJob() {
         EXPECT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles));
         HWND box = waitForBox(run, "Výsledek:", boxTimeout);
@@ -20,12 +22,12 @@ protected:
         EXPECT_EQ(barPosition(run, IDC_PRG_SIEVE), 100);
         EXPECT_EQ(barPosition(run, IDC_PRG_PAIRS), 100);
         click(IDC_BTN_START);
-        Sleep(300);
+        EXPECT_TRUE(waitForMessagesTaken()) << "the click during the box was not taken";
         std::string text = boxMessage(box);
         EXPECT_TRUE(pressOk(box) && waitForBoxToClose(box, boxTimeout)) << "the box stayed up";
+        EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
         noteTitle(run, titles);
         EXPECT_TRUE(otherWindows(run).empty()) << "a second box or window is up";
-        EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
         return text;
     }
 
@@ -67,7 +69,8 @@ TEST_F(JobTest, DefaultLimitIgnoresStartAndEditsWhileRunning) {
     setOutputFile("Other.txt");
     for (int press = 0; press < 5; ++press) {
         click(IDC_BTN_START);
-        Sleep(20);
+        // Each click handled: a worker it started would be alive now.
+        EXPECT_TRUE(waitForMessagesTaken()) << "click " << press << " was not taken";
         EXPECT_LE(liveWorkers().size(), 1u);
     }
     std::string result = finishJob();

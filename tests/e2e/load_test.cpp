@@ -134,7 +134,7 @@ protected:
         do {
             sampleWorkers();
             if (barPosition(run, IDC_PRG_PAIRS) > 0) pairBarMoved = true;
-            Sleep(2);
+            Sleep(2);  // between two looks; the pause itself is the cycle's random one
         } while (GetTickCount() - start < ms);
     }
 
@@ -144,7 +144,7 @@ protected:
         std::string title = noteTitle(run, titles);
         while (title == titleWith(" - Počítám...") && GetTickCount() - start < jobTimeout) {
             sampleWorkers();
-            Sleep(2);
+            Sleep(2);  // poll interval
             title = noteTitle(run, titles);
         }
         return title;
@@ -157,7 +157,7 @@ protected:
         DWORD start = GetTickCount();
         while (!liveWorkers().empty()) {
             if (GetTickCount() - start > workerExitGrace) return false;
-            Sleep(1);
+            Sleep(1);  // poll interval
         }
         longestExitLag = std::max(longestExitLag, GetTickCount() - start);
         return true;
@@ -256,6 +256,7 @@ TEST_F(LoadTest, StartStopCyclesWithRandomPauses) {
                 "most workers at once %zu; worker gone %lu ms after its conclusion at most\n",
                 conclusions.stoppedSieving, conclusions.stoppedPairing, conclusions.finished,
                 maxWorkers, static_cast<unsigned long>(longestExitLag));
+    ASSERT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     EXPECT_TRUE(otherWindows(run).empty()) << "a box is still up";
     expectCleanExit();
 }
@@ -263,12 +264,16 @@ TEST_F(LoadTest, StartStopCyclesWithRandomPauses) {
 TEST_F(LoadTest, StartPressedOverAndOverLeavesTheRunningJobAlone) {
     setLimit(std::to_string(repeatedStartLimit));
     ASSERT_NO_FATAL_FAILURE(startAccepted());
-    Sleep(50);
+    // Start handled: the worker it launched is alive.
+    ASSERT_TRUE(waitForMessagesTaken()) << "Start was not taken";
     std::vector<DWORD> worker = liveWorkers();
     ASSERT_EQ(worker.size(), 1u) << "no single worker";
     for (int click = 1; click <= repeatedStarts; ++click) {
-        EXPECT_TRUE(clickButton(run, IDC_BTN_START)) << "click " << click << " was not posted";
+        // The pace of a user pressing again and again.
         Sleep(repeatedStartInterval);
+        EXPECT_TRUE(clickButton(run, IDC_BTN_START)) << "click " << click << " was not posted";
+        // The click handled: a job it started would show by now.
+        ASSERT_TRUE(waitForMessagesTaken()) << "click " << click << " was not taken";
         ASSERT_EQ(noteTitle(run, titles), titleWith(" - Počítám...")) << "click " << click;
         EXPECT_EQ(liveWorkers(), worker) << "click " << click;
     }
@@ -277,9 +282,8 @@ TEST_F(LoadTest, StartPressedOverAndOverLeavesTheRunningJobAlone) {
     BoxReading result = answer("Výsledek:", boxTimeout);
     ASSERT_TRUE(result.found) << "no result box";
     EXPECT_EQ(countLine(result.text), expectedCountLine(repeatedStartPairs));
-    ASSERT_TRUE(waitForWorkersToEnd(jobTimeout));
     // No click may have been kept for later: no second job, no second box.
-    Sleep(300);
+    ASSERT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     noteTitle(run, titles);
     EXPECT_TRUE(otherWindows(run).empty()) << "another box is up";
     EXPECT_EQ(titles.seen, (std::vector<std::string>{appTitle, titleWith(" - Počítám..."),

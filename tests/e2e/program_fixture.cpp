@@ -63,6 +63,14 @@ bool ProgramTest::waitForWorkersToEnd(DWORD timeoutMs) const {
     return waitForThreadsBeyond(run.process.dwProcessId, threadsBeforeJobs, timeoutMs);
 }
 
+bool ProgramTest::waitForMessagesTaken() const {
+    return waitForSentinel(control(IDC_TXT_LIMIT));
+}
+
+bool ProgramTest::waitUntilQuiet(DWORD timeoutMs) const {
+    return waitForWorkersToEnd(timeoutMs) && waitForDialogToSettle(run);
+}
+
 std::string ProgramTest::folderFile(const std::string& name) const {
     std::string content;
     readWholeFile(pathInFolder(run, name), content);

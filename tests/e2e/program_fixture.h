@@ -46,6 +46,16 @@ protected:
     // Waits until every worker has ended, so that the job's files are final.
     bool waitForWorkersToEnd(DWORD timeoutMs) const;
 
+    // The sentinel through the limit box: every click and key posted so far
+    // has been handled by the dialog.
+    [[nodiscard]] bool waitForMessagesTaken() const;
+
+    // What a test waits for before it asserts that no further box, window,
+    // title or worker came of the jobs so far: every worker has ended (a
+    // worker's box stays up until answered, and its end is the job's last
+    // act), then the dialog has settled (waitForDialogToSettle).
+    [[nodiscard]] bool waitUntilQuiet(DWORD timeoutMs) const;
+
     // A file of the run's folder; empty when it cannot be read.
     std::string folderFile(const std::string& name) const;
 

@@ -24,6 +24,13 @@ BOOL CALLBACK matchTypeCombo(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
+// Any descendant edit box; EnumChildWindows also walks the children's children.
+BOOL CALLBACK firstEditBox(HWND window, LPARAM parameter) {
+    if (lstrcmpiA(windowClass(window).c_str(), "Edit") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(parameter) = window;
+    return FALSE;
+}
+
 HWND fileNameField(HWND saveDialog) {
     HWND field = GetDlgItem(saveDialog, cmb13);
     return field ? field : GetDlgItem(saveDialog, edt1);
@@ -81,6 +88,15 @@ int selectedFileType(HWND saveDialog) {
 bool confirmFileName(HWND saveDialog, const std::string& name) {
     return pasteText(fileNameField(saveDialog), name) &&
            PostMessageA(saveDialog, WM_COMMAND, IDOK, 0) != 0;
+}
+
+HWND saveDialogEditBox(HWND saveDialog) {
+    HWND field = fileNameField(saveDialog);
+    if (lstrcmpiA(windowClass(field).c_str(), "Edit") == 0) return field;
+    // The Explorer-style field is a combo box with an edit box inside it.
+    HWND inner = nullptr;
+    EnumChildWindows(field, firstEditBox, reinterpret_cast<LPARAM>(&inner));
+    return inner;
 }
 
 bool cancelSaveDialog(HWND saveDialog) {

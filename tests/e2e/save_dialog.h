@@ -28,6 +28,9 @@ int selectedFileType(HWND saveDialog);
 // the confirmation did not reach the dialog.
 [[nodiscard]] bool confirmFileName(HWND saveDialog, const std::string& name);
 
+// The edit box of the file-name field, for the sentinel (waitForSentinel).
+HWND saveDialogEditBox(HWND saveDialog);
+
 // Cancels the dialog; false when the request could not be posted.
 [[nodiscard]] bool cancelSaveDialog(HWND saveDialog);
 

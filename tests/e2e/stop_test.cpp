@@ -27,16 +27,15 @@ protected:
         DWORD start = GetTickCount();
         while (fileSize(pathInFolder(run, name)) < atLeast) {
             if (GetTickCount() - start >= timeoutMs) return false;
-            Sleep(5);
+            Sleep(5);  // poll interval
         }
         return true;
     }
 
-    // After the interruption title nothing more may happen: no result box and
-    // no other title, also once the worker has ended.
+    // After the conclusion nothing more may happen: no result box and no other
+    // title, also once the worker has ended and the dialog has settled.
     void expectQuietEnd() {
-        ASSERT_TRUE(waitForWorkersToEnd(jobTimeout)) << "the worker did not end";
-        Sleep(300);
+        ASSERT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
         noteTitle(run, titles);
         EXPECT_TRUE(otherWindows(run).empty()) << "a box appeared after Stop";
     }
@@ -49,6 +48,7 @@ TEST_F(StopTest, StopDuringTheSieveInterruptsWithPhaseOne) {
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
     // The backing file at its full size shows the worker at the sieve.
     ASSERT_TRUE(waitForFileSize("~data.tmp", bitmapFileSize(sieveStopLimit), jobTimeout));
+    // A person's pause before Stop: the sieve runs a moment into its work.
     Sleep(200);
     click(IDC_BTN_STOP);
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));

@@ -103,8 +103,7 @@ TEST_P(BlockedWorkingFolderTest, BackingFileIsToldAndTheNextJobInAHealthyFolderI
     startJob();
     ASSERT_EQ(answerFailure(), blocked.message);
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
-    EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
-    Sleep(300);
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
     EXPECT_EQ(sizeIn(place, "Out.txt"), -1) << "the report was made";
     if (blocked.bitmapLeft)
@@ -143,7 +142,7 @@ TEST_P(BlockedReportTest, ReportIsToldOnceTheCountShownAndTheNextJobIsExact) {
     ASSERT_EQ(answerFailure(), "Failed to open " + typedName + "\r\n\r\nERROR  " + code);
     std::vector<bool> primes = primesUpTo(jobLimit);
     EXPECT_EQ(finishJob(), countLine(referenceReport(primes, jobLimit)));
-    Sleep(300);
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     EXPECT_TRUE(otherWindows(run).empty()) << "the failure was told more than once";
     EXPECT_TRUE(fileIn(folder, "~data.tmp") == referenceBitmap(primes, jobLimit));
     if (!blocked.place) release();

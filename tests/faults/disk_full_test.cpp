@@ -46,8 +46,7 @@ TEST_P(DiskFullTest, BitmapThatDoesNotFitIsRefusedAtSizing) {
     startJob();
     ASSERT_EQ(answerFailure(), "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006");
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
-    EXPECT_TRUE(waitForWorkersToEnd(jobTimeout));
-    Sleep(300);
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
     // The space is given back at once; the report is not touched.
     EXPECT_EQ(sizeIn(folder, "~data.tmp"), 0);
@@ -70,7 +69,7 @@ TEST_P(DiskFullTest, ReportThatDoesNotFitIsToldOnceAndTheCountIsStillShown) {
     startJob();
     ASSERT_EQ(answerFailure(), "Failed to write to Out.txt\r\n\r\nERROR  112");
     EXPECT_EQ(finishJob(), countLine(expectedReport));
-    Sleep(300);
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     EXPECT_TRUE(otherWindows(run).empty()) << "the failure was told more than once";
     // The report holds the whole lines that fitted, the bitmap is complete.
     std::string report = fileIn(folder, "Out.txt");

@@ -161,12 +161,17 @@ void FaultTest::chooseReportIn(const std::string& folder, const std::string& rep
     // Wine's dialog moves the current directory only when it browses into a
     // folder, not for a full path typed as the file's name.
     ASSERT_TRUE(confirmFileName(saveDialog, folder));
-    Sleep(500);
+    // The save dialog runs on the program's UI thread: once the sentinel
+    // through its file-name box shows, the confirmation has been handled,
+    // and a dialog that took the folder for a file would be gone.
+    ASSERT_TRUE(waitForSentinel(saveDialogEditBox(saveDialog)))
+        << "the save dialog did not take the folder (or took it for a file)";
     ASSERT_FALSE(waitForSaveDialogGone(saveDialog, 0)) << "the folder was taken for a file";
     ASSERT_TRUE(confirmFileName(saveDialog, reportName));
     ASSERT_TRUE(waitForSaveDialogGone(saveDialog, boxTimeout));
     // The dialog leaves threads of the system's shell behind; only threads
-    // started from now on are workers.
+    // started from now on are workers. A person's pause after the dialog,
+    // which also lets those threads start before the baseline is taken.
     Sleep(500);
     threadsBeforeJobs = liveThreads(run.process.dwProcessId);
 }
@@ -178,7 +183,7 @@ void FaultTest::expectExactJob(const std::string& folder, const std::string& rep
     setLimit(std::to_string(limit));
     startJob();
     EXPECT_EQ(finishJob(), countLine(expectedReport));
-    Sleep(300);
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     EXPECT_TRUE(otherWindows(run).empty()) << "a failure box came with the healthy job";
     std::string report = fileIn(folder, reportName);
     EXPECT_EQ(report.size(), expectedReport.size());
