@@ -26,6 +26,12 @@ list(APPEND project_options -g
      -ffile-prefix-map=${CMAKE_SOURCE_DIR}=/twinprimes
      -ffile-prefix-map=${CMAKE_BINARY_DIR}=/twinprimes-build)
 
+# The date as a file that changes only with the date: what carries it (the
+# program's link) names it among its dependencies, so that a new date makes
+# it again.
+set(twinprimes_source_date_file ${CMAKE_BINARY_DIR}/source-date-epoch.txt)
+file(CONFIGURE OUTPUT ${twinprimes_source_date_file} CONTENT "${twinprimes_source_date_epoch}\n")
+
 # Runs a command with SOURCE_DATE_EPOCH set: the linker and objcopy then
 # write it as the PE header's and the export table's time stamp.
 set(twinprimes_at_source_date
