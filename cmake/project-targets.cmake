@@ -30,6 +30,22 @@ function(twinprimes_seam_checks target sources libraries)
   endwhile()
 endfunction()
 
+# The time one test may take, by its kind, so that a test that hangs is cut
+# off soon (the mutation check meets many). Each is the slowest correct run
+# seen on two busy cores (2026-12-25: the test command pinned to two cores
+# with a run of the Windows tests beside it) times a margin:
+#   pure     the pure core, and the Win32 conversions, natively or under Wine
+#            (slowest 4.5 s: the sanitized random limits)
+#   dialog   in-process Win32 code: the engine's files and whole jobs, the
+#            toolkit's dialogs, the program's dialog (slowest 1.6 s)
+#   program  the real twinprimes.exe in a process of its own (slowest 23.9 s:
+#            a paste of 100 000 digits; a job at 10^6 takes 2-6 s)
+# The long checks (scripts/long-checks.sh) run their long cases directly, not
+# through ctest.
+set(twinprimes_test_timeout_pure 20)
+set(twinprimes_test_timeout_dialog 45)
+set(twinprimes_test_timeout_program 55)
+
 # A GoogleTest program. In the native tree it is built twice, the second time
 # with its sources under AddressSanitizer + UndefinedBehaviorSanitizer, so that
 # every test also runs sanitized. SOURCES are the test files and the project
@@ -43,9 +59,17 @@ endfunction()
 # they make the input desktop: no other test runs beside them, since a desktop
 # that another test makes or shows meanwhile can take that input (a click on
 # Start then lands elsewhere); they carry the label "real-input".
+# KIND (pure, dialog or program; pure when not given) sets each test's time
+# limit from the table above.
 function(twinprimes_test name)
-  cmake_parse_arguments(arg "SERIAL" "" "SOURCES;LIBS;FOCUS" ${ARGN})
-  set(test_properties TIMEOUT 300)
+  cmake_parse_arguments(arg "SERIAL" "KIND" "SOURCES;LIBS;FOCUS" ${ARGN})
+  if(NOT arg_KIND)
+    set(arg_KIND pure)
+  endif()
+  if(NOT DEFINED twinprimes_test_timeout_${arg_KIND})
+    message(FATAL_ERROR "twinprimes_test(${name}): no test kind ${arg_KIND}")
+  endif()
+  set(test_properties TIMEOUT ${twinprimes_test_timeout_${arg_KIND}})
   if(arg_SERIAL)
     list(APPEND test_properties RUN_SERIAL TRUE LABELS real-input)
   endif()

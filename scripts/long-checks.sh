@@ -39,17 +39,23 @@ quick_checks || status=1
 echo "== long: fuzzing, five minutes per target"
 as_tester scripts/fuzz.sh 300 || status=1
 
+# The long cases run as test programs of their own, not through ctest, whose
+# time limits are those of the quick runs.
 echo "== long: random limits up to 10^9 against the reference sieve"
-as_tester env TWINPRIMES_LONG=1 ctest --preset native -R '^RandomLimits\.upToOneBillion$' || status=1
+as_tester env TWINPRIMES_LONG=1 build/native/tests/scale/scale_reference_sieve_tests \
+    --gtest_filter='RandomLimits.upToOneBillion' || status=1
 
-# One test at a time: the disk-full jobs write a disk full each, some 20 s
-# at 10^8, and the cycles run 200 jobs against one program.
+# One at a time: the disk-full jobs write a disk full each, some 20 s at
+# 10^8, and the cycles run 200 jobs against one program.
 echo "== long: the job at 10^10, disks that fill up at 10^8, 200 Start and Stop cycles"
-as_tester scripts/wine-session.sh build/windows --own-display \
-    env TWINPRIMES_LONG=1 TWINPRIMES_FAULT_LIMIT=100000000 TWINPRIMES_CYCLES=200 \
-    ctest --preset windows-cross -j 1 -V \
-          -R '^LargeLimitJob\.tenToTheTenEndsWithItsKnownReport$|DiskFull|^LoadTest\.StartStopCyclesWithRandomPauses$' ||
-    status=1
+long_windows_case() {
+    as_tester scripts/wine-session.sh build/windows --own-display \
+        env TWINPRIMES_LONG=1 TWINPRIMES_FAULT_LIMIT=100000000 TWINPRIMES_CYCLES=200 \
+        wine "build/windows/tests/$1" --gtest_filter="$2"
+}
+long_windows_case scale/scale_large_limit_tests.exe 'LargeLimitJob.tenToTheTenEndsWithItsKnownReport' || status=1
+long_windows_case faults/faults_tests.exe '*DiskFull*' || status=1
+long_windows_case e2e/e2e_tests.exe 'LoadTest.StartStopCyclesWithRandomPauses' || status=1
 
 echo "== long: the largest limit whose bitmap maps, and the job just below it"
 edge_job || status=1

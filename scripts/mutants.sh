@@ -14,8 +14,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 jobs="${TWINPRIMES_MUTANT_JOBS:-$(nproc)}"
 only="${TWINPRIMES_MUTANT_ONLY:-.}"
-test_timeout=60       # seconds for one test
-fault_timeout=300     # seconds for one run of a tree's tests (unchanged: under a minute)
+# A test's own time limit is its kind's (cmake/project-targets.cmake), so a
+# hanging fault costs under a minute; a whole tree's run gets this many seconds.
+fault_timeout=300
 
 use_copy
 start_session
@@ -37,8 +38,7 @@ test_tree() {
     local output="$log/$1.tests${number:+.$number}" runner=()
     [ "$1" = windows-cross ] && runner=(scripts/wine-session.sh build/windows --own-display)
     as_tester timeout "$fault_timeout" "${runner[@]}" \
-        ctest --preset "$1" -j "$jobs" --timeout "$test_timeout" \
-              --repeat until-pass:2 --stop-on-failure >"$output" 2>&1 || true
+        ctest --preset "$1" -j "$jobs" --repeat until-pass:2 --stop-on-failure >"$output" 2>&1 || true
     if ! grep -q "tests passed" "$output"; then
         echo "(the $1 tests did not end within $fault_timeout s)"
         return
