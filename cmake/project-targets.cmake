@@ -45,6 +45,10 @@ endfunction()
 set(twinprimes_test_timeout_pure 20)
 set(twinprimes_test_timeout_dialog 45)
 set(twinprimes_test_timeout_program 55)
+#   slow     the tests named as SLOW: the pastes of tens of thousands of
+#            characters into the limit box (32 s alone on two cores, over
+#            55 s beside the other end-to-end tests)
+set(twinprimes_test_timeout_slow 150)
 
 # A GoogleTest program. In the native tree it is built twice, the second time
 # with its sources under AddressSanitizer + UndefinedBehaviorSanitizer, so that
@@ -60,9 +64,10 @@ set(twinprimes_test_timeout_program 55)
 # that another test makes or shows meanwhile can take that input (a click on
 # Start then lands elsewhere); they carry the label "real-input".
 # KIND (pure, dialog or program; pure when not given) sets each test's time
-# limit from the table above.
+# limit from the table above; the tests that SLOW lists (GoogleTest patterns)
+# get the slow one.
 function(twinprimes_test name)
-  cmake_parse_arguments(arg "SERIAL" "KIND" "SOURCES;LIBS;FOCUS" ${ARGN})
+  cmake_parse_arguments(arg "SERIAL" "KIND" "SOURCES;LIBS;FOCUS;SLOW" ${ARGN})
   if(NOT arg_KIND)
     set(arg_KIND pure)
   endif()
@@ -100,16 +105,28 @@ function(twinprimes_test name)
       target_compile_definitions(${target} PRIVATE TWINPRIMES_CHECKS)
       target_link_options(${target} PRIVATE ${san})
     endif()
-    if(NOT arg_FOCUS)
+    if(NOT arg_FOCUS AND NOT arg_SLOW)
       gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
                            DISCOVERY_TIMEOUT 120
                            PROPERTIES ${test_properties})
       continue()
     endif()
-    list(JOIN arg_FOCUS ":" focus_filter)
+    set(set_apart ${arg_FOCUS} ${arg_SLOW})
+    list(JOIN set_apart ":" set_apart_filter)
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 120 TEST_FILTER "-${focus_filter}"
+                         DISCOVERY_TIMEOUT 120 TEST_FILTER "-${set_apart_filter}"
                          PROPERTIES ${test_properties})
+    if(arg_SLOW)
+      list(JOIN arg_SLOW ":" slow_filter)
+      gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
+                           DISCOVERY_TIMEOUT 120 TEST_FILTER "${slow_filter}"
+                           TEST_LIST ${target}_SLOW_TESTS
+                           PROPERTIES ${test_properties} TIMEOUT ${twinprimes_test_timeout_slow})
+    endif()
+    if(NOT arg_FOCUS)
+      continue()
+    endif()
+    list(JOIN arg_FOCUS ":" focus_filter)
     set(focus_properties LABELS focus)
     if(WIN32)
       add_dependencies(${target} own_desktop_run)
