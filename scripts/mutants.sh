@@ -32,7 +32,8 @@ rebuild() {
 # Runs one tree's tests with a time limit; prints the tests that failed, or
 # that they did not end in time; nothing when all passed. A test that fails
 # is run once more, and only one that fails twice counts: a test failing once
-# by chance neither hides the fault nor catches it. The run stops at the
+# by chance neither hides the fault nor catches it: the rerun only narrows
+# what counts as caught, and the test command itself reruns nothing. The run stops at the
 # first test that fails twice.
 test_tree() {
     local output="$log/$1.tests${number:+.$number}" runner=()
