@@ -58,6 +58,8 @@ TEST_F(RaceTest, StopThenStartNeverRunsTwoJobs) {
     ASSERT_TRUE(startUntilRunning(jobTimeout));
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         if (cycle == cycles) setLimit(std::to_string(finalLimit));
+        // Not a wait for anything: 0 to 39 ms of running job, different in
+        // each cycle, so that the Stops fall at different moments of the sieve.
         Sleep(static_cast<DWORD>(cycle * 7 % 40));
         // Until this Stop the job must still be running.
         ASSERT_EQ(noteTitle(run, titles), titleWith(" - Počítám...")) << "cycle " << cycle;
@@ -82,9 +84,11 @@ TEST_F(RaceTest, StopThenStartNeverRunsTwoJobs) {
     ASSERT_TRUE(result.found);
     EXPECT_EQ(result.text.substr(0, result.text.find("\r\n")),
               "Celkové množství dvojic je:    8 169");
-    ASSERT_TRUE(waitForWorkersToEnd(jobTimeout));
+    ASSERT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
+    watchForOverlap();
     EXPECT_FALSE(overlapSeen) << "two workers ran at once";
     EXPECT_FALSE(failureBoxSeen) << "a failure box appeared";
+    EXPECT_TRUE(otherWindows(run).empty()) << "a box appeared after the last job";
     std::vector<bool> primes = primesUpTo(finalLimit);
     EXPECT_TRUE(folderFile("Out.txt") == referenceReport(primes, finalLimit));
     EXPECT_TRUE(folderFile("~data.tmp") == referenceBitmap(primes, finalLimit));
