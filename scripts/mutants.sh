@@ -2,7 +2,8 @@
 # How many realistic faults the tests catch. Each fault of scripts/mutants.tsv
 # (a file, an exact text, its replacement, what a user would see) is put into
 # a copy of the tree, one at a time, and the trees that build that file are
-# rebuilt and their tests run. Prints a line per fault and last `mutants: C
+# rebuilt and their tests run until one tree catches it. Prints a line per
+# fault with its time and the tests that caught it, and last `mutants: C
 # caught of T`; fails when fewer than 95 in 100 are caught or the unchanged
 # copy fails its tests. Stale faults (text not found once), equivalent ones
 # (no change a user could see) and those that do not build are not counted.
@@ -29,23 +30,63 @@ rebuild() {
     as_tester cmake --build --preset "$1" -j "$jobs" >"$log/$1.build" 2>&1
 }
 
-# Runs one tree's tests with a time limit; prints the tests that failed, or
-# that they did not end in time; nothing when all passed. A test that fails
-# is run once more, and only one that fails twice counts: a test failing once
-# by chance neither hides the fault nor catches it: the rerun only narrows
-# what counts as caught, and the test command itself reruns nothing. The run stops at the
-# first test that fails twice.
-test_tree() {
-    local output="$log/$1.tests${number:+.$number}" runner=()
-    [ "$1" = windows-cross ] && runner=(scripts/wine-session.sh build/windows --own-display)
+# Runs one tree's tests as the account (the Windows ones in a Wine session)
+# with ctest's further arguments, into output; false when they did not end
+# within fault_timeout.
+run_tests() {
+    local tree=$1 output=$2 runner=()
+    shift 2
+    [ "$tree" = windows-cross ] && runner=(scripts/wine-session.sh build/windows --own-display)
     as_tester timeout "$fault_timeout" "${runner[@]}" \
-        ctest --preset "$1" -j "$jobs" --repeat until-pass:2 --stop-on-failure >"$output" 2>&1 || true
-    if ! grep -q "tests passed" "$output"; then
+        ctest --preset "$tree" -j "$jobs" "$@" >"$output" 2>&1 || true
+    grep -q "tests passed" "$output"
+}
+
+# The tests that failed in ctest's output, a line each: «name (how)».
+failed_tests() {
+    sed -n '/^The following tests FAILED:/,$ s/^\t *[0-9]* - \([^ ]*\).*(\(.*\))$/\1 (\2)/p' "$1"
+}
+
+# A ctest regular expression that matches exactly the named tests (a
+# parameterized test's ctest name goes on after a blank: «  # GetParam() = …»).
+only_these() {
+    sed 's/ (.*)$//; s/[][\.*+?^$()|]/\\&/g' | paste -sd'|' | sed 's/^/^(/; s/$/)( |$)/'
+}
+
+# Runs one tree's tests; prints the tests that failed, or that they did not
+# end in time; nothing when all passed. The run stops at its first failure.
+# A test cut off at its time limit counts at once: each limit is several
+# times the slowest correct run on a loaded two-core machine, so a hanging
+# fault costs one limit, under a minute, not two. A test that failed
+# otherwise is run once more, and only one that fails twice counts: a test
+# failing once by chance neither hides the fault nor catches it. The rerun
+# only narrows what counts as caught; the test command itself reruns nothing.
+test_tree() {
+    local output="$log/$1.tests${number:+.$number}" timed_out failed first
+    if ! run_tests "$1" "$output" --stop-on-failure; then
         echo "(the $1 tests did not end within $fault_timeout s)"
         return
     fi
-    sed -n '/^The following tests FAILED:/,$ s/^\t *[0-9]* - \([^ ]*\).*(\(.*\))$/\1 (\2)/p' "$output" |
-        tr '\n' ' ' | sed 's/ $//'
+    timed_out=$(failed_tests "$output" | grep ' (Timeout)$' || true)
+    failed=$(failed_tests "$output" | grep -v ' (Timeout)$' || true)
+    first=$failed
+    if [ -n "$failed" ]; then
+        if ! run_tests "$1" "$output.again" -R "$(only_these <<<"$failed")"; then
+            echo "(the $1 tests run again did not end within $fault_timeout s)"
+            return
+        fi
+        failed=$(failed_tests "$output.again")
+    fi
+    # Failures by chance only, which stopped the run early: the whole tree
+    # once more, each failure rerun, so that the tests not reached still count.
+    if [ -n "$first" ] && [ -z "$timed_out$failed" ]; then
+        if ! run_tests "$1" "$output.whole" --repeat until-pass:2; then
+            echo "(the $1 tests did not end within $fault_timeout s)"
+            return
+        fi
+        failed=$(failed_tests "$output.whole")
+    fi
+    printf '%s\n' "$timed_out" "$failed" | grep . | tr '\n' ' ' | sed 's/ $//' || true
 }
 
 build_trees
@@ -92,11 +133,14 @@ while IFS=$'\t' read -r file text replacement seen; do
     cp -p "$target" "$log/original"
     OLD="$text" NEW="$replacement" perl -0pi -e \
         'BEGIN { $o = $ENV{OLD}; $n = $ENV{NEW} } s/\Q$o\E/$n/' "$target"
-    by="" built=1
+    # The trees in turn, native first, until one catches the fault: a fault
+    # of the pure core caught natively costs no Windows build and run, and a
+    # hanging one only its native limit.
+    by="" built=1 began=$SECONDS
     for tree in $(trees_of "$file"); do
         if ! rebuild "$tree"; then built=0; break; fi
         failed=$(test_tree "$tree")
-        [ -n "$failed" ] && by="$by $tree: $failed;"
+        if [ -n "$failed" ]; then by=" $tree: $failed"; break; fi
     done
     # Back to the unchanged text, with a new time, so that the next build
     # compiles it again.
@@ -109,9 +153,9 @@ while IFS=$'\t' read -r file text replacement seen; do
     counted=$((counted + 1))
     if [ -n "$by" ]; then
         caught=$((caught + 1))
-        echo "caught      $label — by${by%;}"
+        echo "caught      $label — in $((SECONDS - began)) s by$by"
     else
-        echo "NOT CAUGHT  $label"
+        echo "NOT CAUGHT  $label — in $((SECONDS - began)) s"
     fi
 done <scripts/mutants.tsv
 
