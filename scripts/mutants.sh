@@ -59,32 +59,24 @@ only_these() {
 # times the slowest correct run on a loaded two-core machine, so a hanging
 # fault costs one limit, under a minute, not two. A test that failed
 # otherwise is run once more, and only one that fails twice counts: a test
-# failing once by chance neither hides the fault nor catches it. The rerun
-# only narrows what counts as caught; the test command itself reruns nothing.
+# failing once by chance cannot catch the fault. The rerun only narrows what
+# counts as caught (a chance failure that stopped the run early leaves the
+# fault "NOT CAUGHT", to be looked into); the test command reruns nothing.
 test_tree() {
-    local output="$log/$1.tests${number:+.$number}" timed_out failed first
+    local output="$log/$1.tests${number:+.$number}" all timed_out failed
     if ! run_tests "$1" "$output" --stop-on-failure; then
         echo "(the $1 tests did not end within $fault_timeout s)"
         return
     fi
-    timed_out=$(failed_tests "$output" | grep ' (Timeout)$' || true)
-    failed=$(failed_tests "$output" | grep -v ' (Timeout)$' || true)
-    first=$failed
+    all=$(failed_tests "$output")
+    timed_out=$(grep ' (Timeout)$' <<<"$all" || true)
+    failed=$(grep -v ' (Timeout)$' <<<"$all" || true)
     if [ -n "$failed" ]; then
         if ! run_tests "$1" "$output.again" -R "$(only_these <<<"$failed")"; then
             echo "(the $1 tests run again did not end within $fault_timeout s)"
             return
         fi
         failed=$(failed_tests "$output.again")
-    fi
-    # Failures by chance only, which stopped the run early: the whole tree
-    # once more, each failure rerun, so that the tests not reached still count.
-    if [ -n "$first" ] && [ -z "$timed_out$failed" ]; then
-        if ! run_tests "$1" "$output.whole" --repeat until-pass:2; then
-            echo "(the $1 tests did not end within $fault_timeout s)"
-            return
-        fi
-        failed=$(failed_tests "$output.whole")
     fi
     printf '%s\n' "$timed_out" "$failed" | grep . | tr '\n' ' ' | sed 's/ $//' || true
 }
