@@ -17,6 +17,7 @@
 #include "engine/shared_state.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/worker_end.h"
 
 namespace {
 class RealJob : public testing::Test {
@@ -36,7 +37,7 @@ protected:
 
     void TearDown() override {
         haltFlag.store(1);
-        for (int waited = 0; workerActive.load() != 0 && waited < 60000; waited += 10) Sleep(10);
+        workerEndedWithin(60000);
         KillTimer(dialog, 0);
         DestroyWindow(dialog);
         SetCurrentDirectoryA(startDirectory);

@@ -22,6 +22,7 @@
 #include "engine/worker_launch.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/worker_end.h"
 
 namespace {
 // Set by the test when the stand-in worker may end.
@@ -76,7 +77,7 @@ protected:
     // Lets the stand-in worker end and waits until it has.
     void endWorker() {
         SetEvent(workerRelease);
-        for (int waited = 0; workerActive.load() != 0 && waited < 20000; waited += 5) Sleep(5);
+        workerEndedWithin(20000);
     }
 
 };

@@ -21,6 +21,7 @@
 #include "tests/app/app_test_support.h"
 #include "tests/support/fpu_control.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/worker_end.h"
 
 namespace {
 struct ForeignWord {
@@ -127,8 +128,7 @@ TEST_F(MainThreadPrecision, startCapturesTheLimitAndItsRoot) {
             expectCleanReturn(word);
             EXPECT_EQ(limit, start.limit);
             EXPECT_EQ(sqrtLimit, start.sqrtLimit);
-            for (int waited = 0; workerActive.load() != 0 && waited < 10000; waited += 5) Sleep(5);
-            ASSERT_EQ(workerActive.load(), 0) << "the stand-in worker did not end";
+            ASSERT_TRUE(workerEndedWithin(10000)) << "the stand-in worker did not end";
             mainDialogCallback(dialog, WM_TIMER, 0, 0);  // concludes the job
         }
     }

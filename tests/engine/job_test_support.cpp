@@ -95,12 +95,3 @@ bool startJobWorker(std::int64_t jobLimit, const char* typedOutput, LPTHREAD_STA
     setUpJob(jobLimit, typedOutput);
     return launchWorker(entry);
 }
-
-bool workerEndedWithin(DWORD timeoutMs) {
-    const DWORD began = GetTickCount();
-    while (workerActive.load(std::memory_order_acquire) != 0) {
-        if (GetTickCount() - began >= timeoutMs) return false;
-        Sleep(5);
-    }
-    return true;
-}

@@ -14,6 +14,7 @@
 #include "engine/computation_job.h"
 #include "engine/seams.h"
 #include "tests/support/seam_guard.h"
+#include "tests/support/worker_end.h"
 
 // Every failure message the code under test tried to show, in order.
 extern std::vector<std::string> collectedFailures;
@@ -54,7 +55,3 @@ void setUpJob(std::int64_t jobLimit, const char* typedOutput = "Out.txt");
 // launches it; false when no thread could be made.
 bool startJobWorker(std::int64_t jobLimit, const char* typedOutput = "Out.txt",
                     LPTHREAD_START_ROUTINE entry = computationThread);
-
-// Waits up to timeoutMs for the worker's last act (workerActive back to 0);
-// true when it came.
-bool workerEndedWithin(DWORD timeoutMs);
