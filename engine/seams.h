@@ -40,6 +40,10 @@ extern decltype(&DeleteFileA) deleteFileSeam;       // deletes the old backing f
 extern decltype(&CreateFileA) createFileSeam;       // the backing file and the report
 extern decltype(&FlushViewOfFile) flushViewSeam;    // writes the view back
 
+// Makes each job's worker thread: CreateThread, unless a test makes the
+// system refuse the thread, or lets it run to its end before the call returns.
+extern decltype(&CreateThread) createThreadSeam;
+
 // The pause between two tries of such a call: sleepBeforeRetry, unless a test
 // counts the pauses instead of sleeping them.
 using RetryPause = void (*)(DWORD milliseconds);

@@ -1,11 +1,12 @@
 #include "engine/worker_launch.h"
 
+#include "engine/seams.h"
 #include "engine/shared_state.h"
 
 bool launchWorker(LPTHREAD_START_ROUTINE body) {
     // Set before the thread exists: the thread may end before CreateThread returns.
     workerActive.store(1, std::memory_order_release);
-    HANDLE worker = CreateThread(nullptr, 0, body, nullptr, 0, nullptr);
+    HANDLE worker = createThreadSeam(nullptr, 0, body, nullptr, 0, nullptr);
     if (!worker) {
         workerActive.store(0, std::memory_order_release);
         return false;

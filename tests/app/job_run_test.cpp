@@ -1,11 +1,15 @@
 // Real jobs started through the callback, each in a fresh folder of its own:
 // the worker of the program computes, and the test plays the 50 ms timer. A
 // finished job writes its files where Start found them even when the current
-// directory moves meanwhile, and a stopped job is concluded only after its
-// worker has ended, so that the next job starts cleanly behind it.
+// directory moves meanwhile, a stopped job is concluded only after its
+// worker has ended, so that the next job starts cleanly behind it, and a job
+// whose thread the system refuses waits for the user's Stop.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
+#include <commctrl.h>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -14,9 +18,11 @@
 #include "app/control_table.h"
 #include "app/controls.h"
 #include "app/main_dialog.h"
+#include "engine/seams.h"
 #include "engine/shared_state.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/seam_guard.h"
 #include "tests/support/worker_end.h"
 
 namespace {
@@ -87,6 +93,12 @@ std::size_t lineCount(const std::string& path) {
     return static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
 }
 
+HANDLE WINAPI refuseTheThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID,
+                              DWORD, LPDWORD) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+
 bool exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -119,6 +131,35 @@ TEST_F(RealJob, stoppedJobEndsBeforeTheNextOneStarts) {
     EXPECT_EQ(titleStatus(), " - Přerušeno (1)");
 
     // The ending worker's last stores can no longer stop the new job.
+    startJob("1000");
+    AnsweredBox box;
+    HANDLE watcher = watchForBox("Výsledek:", 120000, &box);
+    ASSERT_TRUE(concludeJob());
+    joinBoxWatcher(watcher);
+    EXPECT_EQ(box.text.rfind("Celkové množství dvojic je:     35\r\n", 0), 0u) << box.text;
+    EXPECT_EQ(titleStatus(), " - Dokončeno");
+    EXPECT_EQ(lineCount(inFolder("Out.txt")), 35u);
+}
+
+TEST_F(RealJob, jobWhoseThreadIsRefusedWaitsForStopAndTheNextOneRuns) {
+    {
+        SeamGuard<decltype(createThreadSeam)> refused{createThreadSeam, refuseTheThread};
+        startJob("1000");
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(mainDialogCallback(dialog, WM_TIMER, 0, 0), 1);
+        // Nothing is told: no box, the job shown as sieving, both bars at 0.
+        EXPECT_EQ(findOwnBox(nullptr), nullptr);
+        EXPECT_EQ(jobState.load(), Sieving);
+        EXPECT_EQ(titleStatus(), " - Počítám...");
+        for (int bar : {IDC_PRG_SIEVE, IDC_PRG_PAIRS})
+            EXPECT_EQ(SendMessageA(GetDlgItem(dialog, bar), PBM_GETPOS, 0, 0), 0) << bar;
+
+        // No worker is left to wait for: the first tick after Stop concludes.
+        click(IDC_BTN_STOP);
+        EXPECT_EQ(mainDialogCallback(dialog, WM_TIMER, 0, 0), 1);
+        ASSERT_EQ(jobState.load(), Idle);
+        EXPECT_EQ(titleStatus(), " - Přerušeno (1)");
+        EXPECT_FALSE(exists(inFolder("Out.txt")));
+    }
     startJob("1000");
     AnsweredBox box;
     HANDLE watcher = watchForBox("Výsledek:", 120000, &box);

@@ -67,6 +67,7 @@ void holdTheProgramsSeams() {
     hold("createFileSeam", createFileSeam);
     hold("flushViewSeam", flushViewSeam);
     hold("pauseBeforeRetrySeam", pauseBeforeRetrySeam);
+    hold("createThreadSeam", createThreadSeam);
 #endif
 #ifdef TWINPRIMES_CONVERT_WIN32_SEAMS
     hold("writeFileSeam", writeFileSeam);
