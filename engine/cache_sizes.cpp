@@ -5,7 +5,13 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "engine/seams.h"
+
+decltype(&GetLogicalProcessorInformation) readProcessorInformationSeam =
+    GetLogicalProcessorInformation;
 #else
 #include <unistd.h>
 
@@ -22,17 +28,26 @@ void keepSmallest(std::size_t& kept, std::size_t size) {
 }
 
 #ifdef _WIN32
-std::vector<SYSTEM_LOGICAL_PROCESSOR_INFORMATION> logicalProcessorInformation() {
+using ProcessorEntry = SYSTEM_LOGICAL_PROCESSOR_INFORMATION;
+
+// The system's list of processors and their caches; empty when it tells
+// none. The list is asked for once for its size and once for its entries;
+// it may grow in between (a processor brought online), so a call that finds
+// the buffer too short again is made again with the size it names, a few
+// times at most.
+std::vector<ProcessorEntry> logicalProcessorInformation() {
     DWORD bytes = 0;
-    std::vector<SYSTEM_LOGICAL_PROCESSOR_INFORMATION> entries;
-    if (GetLogicalProcessorInformation(nullptr, &bytes) || GetLastError() != ERROR_INSUFFICIENT_BUFFER)
-        return entries;
-    entries.resize(bytes / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION) + 1);
-    bytes = static_cast<DWORD>(entries.size() * sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION));
-    if (!GetLogicalProcessorInformation(entries.data(), &bytes))
-        bytes = 0;
-    entries.resize(bytes / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION));
-    return entries;
+    for (int tries = 0; tries < 4; ++tries) {
+        std::vector<ProcessorEntry> entries((bytes + sizeof(ProcessorEntry) - 1) /
+                                            sizeof(ProcessorEntry));
+        bytes = static_cast<DWORD>(entries.size() * sizeof(ProcessorEntry));
+        if (readProcessorInformationSeam(entries.data(), &bytes)) {
+            entries.resize(std::min<std::size_t>(entries.size(), bytes / sizeof(ProcessorEntry)));
+            return entries;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+    }
+    return {};
 }
 #else
 // One line of a file of the kernel's cache folders, without its line end.

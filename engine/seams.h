@@ -40,6 +40,11 @@ extern decltype(&DeleteFileA) deleteFileSeam;       // deletes the old backing f
 extern decltype(&CreateFileA) createFileSeam;       // the backing file and the report
 extern decltype(&FlushViewOfFile) flushViewSeam;    // writes the view back
 
+// The system's list of processors and caches, from which the sieve's
+// segment sizes are chosen: GetLogicalProcessorInformation, unless a test
+// gives canned answers. Defined in engine/cache_sizes.cpp.
+extern decltype(&GetLogicalProcessorInformation) readProcessorInformationSeam;
+
 // Makes each job's worker thread: CreateThread, unless a test makes the
 // system refuse the thread, or lets it run to its end before the call returns.
 extern decltype(&CreateThread) createThreadSeam;

@@ -59,6 +59,9 @@ void holdTheProgramsSeams() {
 #if defined(TWINPRIMES_ENGINE_SEAMS) || defined(TWINPRIMES_ENGINE_WIN32_SEAMS)
     hold("afterSieveBatchSeam", afterSieveBatchSeam);
     hold("segmentSizesSeam", segmentSizesSeam);
+#ifdef _WIN32
+    hold("readProcessorInformationSeam", readProcessorInformationSeam);
+#endif
 #endif
 #ifdef TWINPRIMES_ENGINE_WIN32_SEAMS
     hold("readLocalTimeSeam", readLocalTimeSeam);
