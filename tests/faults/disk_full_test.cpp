@@ -10,7 +10,8 @@ namespace {
 class DiskFullTest : public FaultTest, public testing::WithParamInterface<const char*> {
 protected:
     // The program in a fresh folder on the small disk of this file system
-    // kept for the use ("bitmap" or "report"), so that tests run side by side.
+    // kept for the use ("bitmap", "small-bitmap" or "report"), so that tests
+    // run side by side.
     void launchOnSmallDisk(const char* use) {
         std::string place;
         requirePlace(std::string(GetParam()) + "-" + use, place);
@@ -49,6 +50,27 @@ TEST_P(DiskFullTest, BitmapThatDoesNotFitIsRefusedAtSizing) {
     EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
     EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
     // The space is given back at once; the report is not touched.
+    EXPECT_EQ(sizeIn(folder, "~data.tmp"), 0);
+    EXPECT_EQ(sizeIn(folder, "Out.txt"), -1);
+
+    ASSERT_TRUE(DeleteFileA(fillerPath().c_str()));
+    expectExactJob(folder, "Out.txt", limit);
+}
+
+// A small bitmap, written in one piece, on a disk whose room ends inside that
+// piece: the system takes the bytes that fit and reports the write done, so
+// only the count of bytes written shows that the file is short.
+TEST_P(DiskFullTest, BitmapWhoseOnlyPieceFallsShortIsRefusedAtSizing) {
+    ASSERT_NO_FATAL_FAILURE(launchOnSmallDisk("small-bitmap"));
+    if (IsSkipped()) return;
+    const std::int64_t limit = 1000000;  // a bitmap of 33 335 bytes, one piece
+    ASSERT_TRUE(fillDiskLeaving(fillerPath(), bitmapFileSize(limit) / 2));
+    setLimit(std::to_string(limit));
+    startJob();
+    ASSERT_EQ(answerFailure(), "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006");
+    ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
+    EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
     EXPECT_EQ(sizeIn(folder, "~data.tmp"), 0);
     EXPECT_EQ(sizeIn(folder, "Out.txt"), -1);
 

@@ -65,7 +65,7 @@ make_places() {
         mkdir -p "$dir" &&
         chown "$owner:$group" "$dir" &&
         : >"$status" || return 1
-    for use in bitmap report; do
+    for use in bitmap small-bitmap report; do
         record "tmpfs-$use" make_tmpfs "$dir/tmpfs-$use" "size=16m,mode=0755,uid=$owner,gid=$group"
         record "ext2-$use" make_ext2 "$dir/ext2-$use"
     done

@@ -24,17 +24,19 @@ std::string placesFolder() {
     return path;
 }
 
-// Writes zeros at the end of the file until the disk takes no more; each
-// short write ends a piece, so a full disk is found to the last block.
+// Writes zeros at the end of the file until the disk takes no byte more.
+// tmpfs takes the part of a write that fits; ext2 refuses a write whose
+// blocks do not all fit, so a refused piece is tried again at half the size,
+// down to a single byte, and the disk is full to the last block on both.
 std::int64_t writeUntilFull(HANDLE file) {
     std::int64_t total = 0;
-    for (;;) {
+    for (auto piece = static_cast<DWORD>(fillerPiece.size()); piece > 0;) {
         DWORD written = 0;
-        BOOL wrote = WriteFile(file, fillerPiece.data(), static_cast<DWORD>(fillerPiece.size()),
-                               &written, nullptr);
+        BOOL wrote = WriteFile(file, fillerPiece.data(), piece, &written, nullptr);
         total += written;
-        if (!wrote || written == 0) return total;
+        if (!wrote || written == 0) piece /= 2;
     }
+    return total;
 }
 
 bool cutFileTo(HANDLE file, std::int64_t size) {
