@@ -6,9 +6,10 @@
 
 #include <windows.h>
 
-// Claims workerActive, creates the thread with body, and lowers it to idle
-// priority, so that the dialog stays quick while the worker computes. When
-// no thread can be made the claim is released again, so that Stop still
+// Claims workerActive, creates the thread with body (createThreadSeam), and
+// lowers it to idle priority, so that the dialog stays quick while the worker
+// computes; its handle is closed at once, since nothing waits for it. When no
+// thread can be made the claim is released again, so that Stop still
 // concludes that job. Call it once Start has set up the job (beginJob and the
 // files); true when the thread exists.
 bool launchWorker(LPTHREAD_START_ROUTINE body);

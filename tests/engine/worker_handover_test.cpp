@@ -97,7 +97,8 @@ HANDLE WINAPI createKeepingTheThread(LPSECURITY_ATTRIBUTES security, SIZE_T stac
 }
 
 // A thread that runs to its end before the system's call returns, which a
-// busy machine may do to any thread.
+// busy machine may do to any thread; made so every time, the test that uses
+// it is deterministic.
 HANDLE WINAPI createAndAwaitItsEnd(LPSECURITY_ATTRIBUTES security, SIZE_T stack,
                                    LPTHREAD_START_ROUTINE body, LPVOID argument, DWORD flags,
                                    LPDWORD id) {
@@ -173,7 +174,7 @@ namespace {
 // --- Every handle a job makes is given back ------------------------------
 
 // Handles this process holds, counted by asking each handle value whether
-// it is one. GetProcessHandleCount would be the plain way, but Wine answers
+// it is one (deterministic: every job below has ended when it counts). GetProcessHandleCount would be the plain way, but Wine answers
 // it with 0; a test program's handles all have values far below the bound.
 int handlesHeld() {
     int held = 0;
