@@ -74,6 +74,9 @@ protected:
     }
 
     std::string titleStatus() { return textOf(dialog).substr(std::strlen(appTitle)); }
+
+    // A job to 1000 started, its result box answered, its report counted.
+    void expectFinishedJobTo1000();
     std::string inFolder(const char* name) { return folder + "\\" + name; }
 
     HWND dialog = nullptr;
@@ -104,6 +107,17 @@ bool exists(const std::string& path) {
 }
 }  // namespace
 
+void RealJob::expectFinishedJobTo1000() {
+    ASSERT_NO_FATAL_FAILURE(startJob("1000"));
+    AnsweredBox box;
+    HANDLE watcher = watchForBox("Výsledek:", 120000, &box);
+    ASSERT_TRUE(concludeJob());
+    joinBoxWatcher(watcher);
+    EXPECT_EQ(box.text.rfind("Celkové množství dvojic je:     35\r\n", 0), 0u) << box.text;
+    EXPECT_EQ(titleStatus(), " - Dokončeno");
+    EXPECT_EQ(lineCount(inFolder("Out.txt")), 35u);
+}
+
 TEST_F(RealJob, finishedJobWritesItsFilesWhereStartFoundThem) {
     startJob("1000000");
     // The save dialog may move the current directory while a job runs.
@@ -131,14 +145,7 @@ TEST_F(RealJob, stoppedJobEndsBeforeTheNextOneStarts) {
     EXPECT_EQ(titleStatus(), " - Přerušeno (1)");
 
     // The ending worker's last stores can no longer stop the new job.
-    startJob("1000");
-    AnsweredBox box;
-    HANDLE watcher = watchForBox("Výsledek:", 120000, &box);
-    ASSERT_TRUE(concludeJob());
-    joinBoxWatcher(watcher);
-    EXPECT_EQ(box.text.rfind("Celkové množství dvojic je:     35\r\n", 0), 0u) << box.text;
-    EXPECT_EQ(titleStatus(), " - Dokončeno");
-    EXPECT_EQ(lineCount(inFolder("Out.txt")), 35u);
+    expectFinishedJobTo1000();
 }
 
 TEST_F(RealJob, jobWhoseThreadIsRefusedWaitsForStopAndTheNextOneRuns) {
@@ -160,12 +167,5 @@ TEST_F(RealJob, jobWhoseThreadIsRefusedWaitsForStopAndTheNextOneRuns) {
         EXPECT_EQ(titleStatus(), " - Přerušeno (1)");
         EXPECT_FALSE(exists(inFolder("Out.txt")));
     }
-    startJob("1000");
-    AnsweredBox box;
-    HANDLE watcher = watchForBox("Výsledek:", 120000, &box);
-    ASSERT_TRUE(concludeJob());
-    joinBoxWatcher(watcher);
-    EXPECT_EQ(box.text.rfind("Celkové množství dvojic je:     35\r\n", 0), 0u) << box.text;
-    EXPECT_EQ(titleStatus(), " - Dokončeno");
-    EXPECT_EQ(lineCount(inFolder("Out.txt")), 35u);
+    expectFinishedJobTo1000();
 }

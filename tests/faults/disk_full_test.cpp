@@ -22,6 +22,26 @@ protected:
 
     std::string fillerPath() const { return folder + "\\filler.bin"; }
 
+    // A job whose bitmap the disk has too little room for is refused at
+    // sizing: one box, the space given back at once, the report not touched;
+    // and the next job is exact once the disk has room again.
+    void expectBitmapRefusedAtSizing(const char* use, std::int64_t limit, std::int64_t room) {
+        ASSERT_NO_FATAL_FAILURE(launchOnSmallDisk(use));
+        if (IsSkipped()) return;
+        ASSERT_TRUE(fillDiskLeaving(fillerPath(), room));
+        setLimit(std::to_string(limit));
+        startJob();
+        ASSERT_EQ(answerFailure(), "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006");
+        ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
+        EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
+        EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
+        EXPECT_EQ(sizeIn(folder, "~data.tmp"), 0);
+        EXPECT_EQ(sizeIn(folder, "Out.txt"), -1);
+
+        ASSERT_TRUE(DeleteFileA(fillerPath().c_str()));
+        expectExactJob(folder, "Out.txt", limit);
+    }
+
     std::string folder;
 };
 
@@ -36,46 +56,20 @@ std::string tailOf(const std::string& report) {
 }  // namespace
 
 TEST_P(DiskFullTest, BitmapThatDoesNotFitIsRefusedAtSizing) {
-    ASSERT_NO_FATAL_FAILURE(launchOnSmallDisk("bitmap"));
-    if (IsSkipped()) return;
-    std::int64_t limit = faultLimit();
     // Room for a third of the bitmap: a file extended by a write of its last
     // byte alone still fits, as a sparse file, and the sieve would then touch
     // pages through the view that the disk cannot hold.
-    ASSERT_TRUE(fillDiskLeaving(fillerPath(), bitmapFileSize(limit) / 3));
-    setLimit(std::to_string(limit));
-    startJob();
-    ASSERT_EQ(answerFailure(), "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006");
-    ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
-    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
-    EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
-    // The space is given back at once; the report is not touched.
-    EXPECT_EQ(sizeIn(folder, "~data.tmp"), 0);
-    EXPECT_EQ(sizeIn(folder, "Out.txt"), -1);
-
-    ASSERT_TRUE(DeleteFileA(fillerPath().c_str()));
-    expectExactJob(folder, "Out.txt", limit);
+    const std::int64_t limit = faultLimit();
+    expectBitmapRefusedAtSizing("bitmap", limit, bitmapFileSize(limit) / 3);
 }
 
-// A small bitmap, written in one piece, on a disk whose room ends inside that
-// piece: the system takes the bytes that fit and reports the write done, so
-// only the count of bytes written shows that the file is short.
+// A bitmap of 33 335 bytes, written in one piece, and room for half of it, so
+// that the room ends inside that piece: tmpfs takes the bytes that fit and
+// reports the write done, so only the count of bytes written shows that the
+// file is short; ext2 refuses the write.
 TEST_P(DiskFullTest, BitmapWhoseOnlyPieceFallsShortIsRefusedAtSizing) {
-    ASSERT_NO_FATAL_FAILURE(launchOnSmallDisk("small-bitmap"));
-    if (IsSkipped()) return;
-    const std::int64_t limit = 1000000;  // a bitmap of 33 335 bytes, one piece
-    ASSERT_TRUE(fillDiskLeaving(fillerPath(), bitmapFileSize(limit) / 2));
-    setLimit(std::to_string(limit));
-    startJob();
-    ASSERT_EQ(answerFailure(), "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006");
-    ASSERT_TRUE(waitForTitle(run, titleWith(" - Přerušeno (1)"), jobTimeout, titles));
-    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
-    EXPECT_TRUE(otherWindows(run).empty()) << "a second box appeared";
-    EXPECT_EQ(sizeIn(folder, "~data.tmp"), 0);
-    EXPECT_EQ(sizeIn(folder, "Out.txt"), -1);
-
-    ASSERT_TRUE(DeleteFileA(fillerPath().c_str()));
-    expectExactJob(folder, "Out.txt", limit);
+    const std::int64_t limit = 1000000;
+    expectBitmapRefusedAtSizing("small-bitmap", limit, bitmapFileSize(limit) / 2);
 }
 
 TEST_P(DiskFullTest, ReportThatDoesNotFitIsToldOnceAndTheCountIsStillShown) {
