@@ -1,23 +1,70 @@
 #!/usr/bin/env bash
 # How many realistic faults the tests catch. Each fault of scripts/mutants.tsv
 # (a file, an exact text, its replacement, what a user would see) is put into
-# a copy of the tree, one at a time, and the trees that build that file are
-# rebuilt and their tests run until one tree catches it. Prints a line per
-# fault with its time and the tests that caught it, and last `mutants: C
+# a copy of the tree, one at a time, and the trees whose build reads that
+# file are rebuilt and their tests run, native first, until one tree catches
+# it. What a tree's build reads, it records: a source or a header is named by
+# the compiler's dependency file of an object (then all the tree's tests
+# run); a CMake file, the resource script, a script that a build rule or a
+# test runs, by CMake's lists (its inputs, the build rules, the tests'
+# commands; then the tests of what the tree ships run first, the rest after
+# them). A fault in a file that no tree reads is "unreached". Prints a line
+# per fault with its time and the tests that caught it, and last `mutants: C
 # caught of T`; fails when fewer than 95 in 100 are caught or the unchanged
 # copy fails its tests. Stale faults (text not found once), equivalent ones
-# (no change a user could see) and those that do not build are not counted.
-#   TWINPRIMES_MUTANT_JOBS   parallel build and test jobs (default: all cores)
-#   TWINPRIMES_MUTANT_ONLY   a regular expression: only the faults whose «#N file» matches
-#   TWINPRIMES_MUTANT_KEEP   1: keep the copy with its builds and logs
+# (no change a user could see), unreached ones and those that do not build
+# are not counted.
+#   TWINPRIMES_MUTANT_JOBS    parallel build and test jobs (default: all cores)
+#   TWINPRIMES_MUTANT_ONLY    a regular expression: only the faults whose «#N file» matches
+#   TWINPRIMES_MUTANT_KEEP    1: keep the copy with its builds and logs
+#   TWINPRIMES_MUTANT_SHARDS  N: N shards at once, each in a copy of its own
+#                             with its own builds, Wine sessions and fault
+#                             places, fault number k in shard k mod N; each uses
+#                             TWINPRIMES_MUTANT_JOBS jobs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 jobs="${TWINPRIMES_MUTANT_JOBS:-$(nproc)}"
 only="${TWINPRIMES_MUTANT_ONLY:-.}"
+shards="${TWINPRIMES_MUTANT_SHARDS:-1}"
+# Set in a shard's environment: the shard's number, 0 to shards - 1.
+shard="${TWINPRIMES_MUTANT_SHARD:-}"
 # A test's own time limit is its kind's (cmake/project-targets.cmake), so a
 # hanging fault costs under a minute; a whole tree's run gets this many seconds.
 fault_timeout=300
+
+# The lines of the faults, by their kind, as every run prints them.
+fault_line='^(caught|NOT CAUGHT|stale|unbuilt|equivalent|unreached) +#[0-9]+ '
+
+# Runs the shards at once and merges their fault lines in table order; each
+# shard's other lines (its copy, its failures) come first, marked with it.
+run_shards() {
+    local out status=0 merged caught counted
+    out=$(mktemp -d)
+    for ((i = 0; i < shards; i++)); do
+        TWINPRIMES_MUTANT_SHARD=$i bash "$0" >"$out/$i" 2>&1 &
+    done
+    wait
+    for ((i = 0; i < shards; i++)); do
+        grep -Ev "$fault_line|^mutants: [0-9]+ caught of" "$out/$i" | sed "s/^/[shard $i] /" || true
+        if ! grep -Eq '^mutants: [0-9]+ caught of' "$out/$i"; then
+            echo "mutants: shard $i did not finish" >&2
+            status=1
+        fi
+    done
+    merged=$(cat "$out"/* | grep -E "$fault_line" | sed -E 's/^[^#]*#([0-9]+) /\1\t&/' |
+             sort -n -s -k1,1 | cut -f2-) || true
+    rm -rf "$out"
+    [ -z "$merged" ] || printf '%s\n' "$merged"
+    caught=$(grep -c '^caught ' <<<"$merged" || true)
+    counted=$(grep -Ec '^(caught|NOT CAUGHT) ' <<<"$merged" || true)
+    echo "mutants: $caught caught of $counted"
+    [ "$status" = 0 ] && [ "$counted" -gt 0 ] && [ $((caught * 100)) -ge $((counted * 95)) ]
+}
+if [ "$shards" -gt 1 ] && [ -z "$shard" ]; then
+    run_shards
+    exit
+fi
 
 use_copy
 start_session
@@ -39,7 +86,7 @@ run_tests() {
     [ "$tree" = windows-cross ] && runner=(scripts/wine-session.sh build/windows --own-display)
     as_tester timeout "$fault_timeout" "${runner[@]}" \
         ctest --preset "$tree" -j "$jobs" "$@" >"$output" 2>&1 || true
-    grep -q "tests passed" "$output"
+    grep -Eq "tests passed|No tests were found" "$output"
 }
 
 # The tests that failed in ctest's output, a line each: «name (how)».
@@ -53,8 +100,9 @@ only_these() {
     sed 's/ (.*)$//; s/[][\.*+?^$()|]/\\&/g' | paste -sd'|' | sed 's/^/^(/; s/$/)( |$)/'
 }
 
-# Runs one tree's tests; prints the tests that failed, or that they did not
-# end in time; nothing when all passed. The run stops at its first failure.
+# Runs one tree's tests (ctest's further arguments choose among them);
+# prints the tests that failed, or that they did not end in time; nothing
+# when all passed. The run stops at its first failure.
 # A test cut off at its time limit counts at once: each limit is several
 # times the slowest correct run on a loaded two-core machine, so a hanging
 # fault costs one limit, under a minute, not two. A test that failed
@@ -63,17 +111,18 @@ only_these() {
 # counts as caught (a chance failure that stopped the run early leaves the
 # fault "NOT CAUGHT", to be looked into); the test command reruns nothing.
 test_tree() {
-    local output="$log/$1.tests${number:+.$number}" all timed_out failed
-    if ! run_tests "$1" "$output" --stop-on-failure; then
-        echo "(the $1 tests did not end within $fault_timeout s)"
+    local tree=$1 output="$log/$1.tests${number:+.$number}" all timed_out failed
+    shift
+    if ! run_tests "$tree" "$output" --stop-on-failure "$@"; then
+        echo "(the $tree tests did not end within $fault_timeout s)"
         return
     fi
     all=$(failed_tests "$output")
     timed_out=$(grep ' (Timeout)$' <<<"$all" || true)
     failed=$(grep -v ' (Timeout)$' <<<"$all" || true)
     if [ -n "$failed" ]; then
-        if ! run_tests "$1" "$output.again" -R "$(only_these <<<"$failed")"; then
-            echo "(the $1 tests run again did not end within $fault_timeout s)"
+        if ! run_tests "$tree" "$output.again" -R "$(only_these <<<"$failed")"; then
+            echo "(the $tree tests run again did not end within $fault_timeout s)"
             return
         fi
         failed=$(failed_tests "$output.again")
@@ -94,12 +143,52 @@ for tree in native windows-cross; do
     fi
 done
 
-# The trees whose build depends on file, a source or a header: those with an
-# object whose dependency file (the compiler's, beside each object) names it.
+# What each tree's build records of the files it reads: the compiler's
+# dependency file beside each object (*.d), and CMake's lists: its own
+# inputs (CMakeFiles/Makefile.cmake), the build rules' sources and commands
+# (build.make, depend.make) and the tests' commands (CTestTestfile.cmake).
+folder_of() {
+    case $1 in native) echo build/native ;; windows-cross) echo build/windows ;; esac
+}
+
+# The file whose run runs file, for the one file that the build runs
+# without naming it.
+run_by() {
+    case $1 in
+        package/make_zip.py) echo package/make_archives.cmake ;;
+        *) echo "$1" ;;
+    esac
+}
+
+# The trees whose build reads file, a line each: the tree and "object" when
+# an object depends on it (a source or a header), or "input" when the build
+# reads it otherwise.
 trees_of() {
-    grep -rqsF --include='*.d' "$root/$1" build/native && echo native
-    grep -rqsF --include='*.d' "$root/$1" build/windows && echo windows-cross
-    return 0
+    local tree folder
+    for tree in native windows-cross; do
+        folder=$(folder_of "$tree")
+        if grep -rqsF --include='*.d' "$root/$1" "$folder"; then
+            echo "$tree object"
+        elif grep -rqsF --include=Makefile.cmake --include=build.make --include=depend.make \
+                  --include=CTestTestfile.cmake "$root/$(run_by "$1")" "$folder"; then
+            echo "$tree input"
+        fi
+    done
+}
+
+# The tests of what a tree makes for its users from more than its objects:
+# the ZIP unpacked, its program as Windows loads it, the icon. A fault in a
+# file that no object depends on shows there most often: they run first.
+shipped='^(package|icon)\.'
+
+# Runs the tests of a tree that reads file as how says: all of them for an
+# object's file; for another input, the shipped ones, then the others.
+test_reader() {
+    local failed
+    if [ "$2" = object ]; then test_tree "$1"; return; fi
+    failed=$(test_tree "$1" -R "$shipped")
+    if [ -z "$failed" ]; then failed=$(test_tree "$1" -E "$shipped"); fi
+    echo "$failed"
 }
 
 # How often text occurs in file.
@@ -112,6 +201,7 @@ while IFS=$'\t' read -r file text replacement seen; do
     case "$file" in ''|'#'*) continue ;; esac
     number=$((number + 1))
     [[ "#$number $file" =~ $only ]] || continue
+    [ -z "$shard" ] || [ $((number % shards)) = "$shard" ] || continue
     label="#$number $file: $seen"
     target="$root/$file"
     if [[ "$seen" == equivalent:* ]]; then
@@ -122,6 +212,11 @@ while IFS=$'\t' read -r file text replacement seen; do
         echo "stale       $label (its text is not found once)"
         continue
     fi
+    readers=$(trees_of "$file")
+    if [ -z "$readers" ]; then
+        echo "unreached   $label (no tree's build or tests read it)"
+        continue
+    fi
     cp -p "$target" "$log/original"
     OLD="$text" NEW="$replacement" perl -0pi -e \
         'BEGIN { $o = $ENV{OLD}; $n = $ENV{NEW} } s/\Q$o\E/$n/' "$target"
@@ -129,11 +224,11 @@ while IFS=$'\t' read -r file text replacement seen; do
     # of the pure core caught natively costs no Windows build and run, and a
     # hanging one only its native limit.
     by="" built=1 began=$SECONDS
-    for tree in $(trees_of "$file"); do
+    while read -r tree how <&3; do
         if ! rebuild "$tree"; then built=0; break; fi
-        failed=$(test_tree "$tree")
+        failed=$(test_reader "$tree" "$how")
         if [ -n "$failed" ]; then by=" $tree: $failed"; break; fi
-    done
+    done 3<<<"$readers"
     # Back to the unchanged text, with a new time, so that the next build
     # compiles it again.
     cat "$log/original" >"$target"
@@ -150,7 +245,6 @@ while IFS=$'\t' read -r file text replacement seen; do
         echo "NOT CAUGHT  $label — in $((SECONDS - began)) s"
     fi
 done <scripts/mutants.tsv
-
 
 echo "mutants: $caught caught of $counted"
 [ "$counted" -gt 0 ] && [ $((caught * 100)) -ge $((counted * 95)) ]

@@ -1,14 +1,24 @@
 # Unpacks the package as a user would and runs what is inside:
-#   cmake -D zip=ZIP -D symbols_zip=ZIP -D folder=FOLDER -D runner=RUNNER -D headless_job=EXE
-#         -P unpack_and_run.cmake
-# FOLDER is made afresh; the ZIP must hold exactly twinprimes.exe, README.txt
-# and LICENSE, the two texts with Windows line ends only; the symbols ZIP
+#   cmake -D zip=ZIP -D symbols_zip=ZIP -D version=VERSION -D epoch=SECONDS -D folder=FOLDER
+#         -D runner=RUNNER -D headless_job=EXE -P unpack_and_run.cmake
+# FOLDER is made afresh; the ZIPs' names carry VERSION, which README.txt
+# names too; the ZIP must hold exactly twinprimes.exe, README.txt and
+# LICENSE, the two texts with Windows line ends only, every entry dated at
+# EPOCH, the program 755 and the texts 644 (run with TZ=UTC: a ZIP's dates
+# are read as local time); the symbols ZIP
 # exactly twinprimes.exe.debug; SHA256SUMS beside them the sums of both, in
 # the format `sha256sum -c` reads; then the unpacked
 # program, started by the headless job in a folder of its own, must find the
 # 8169 twin pairs up to 10^6 and end with exit code 0. RUNNER, its words
 # joined by "|", runs a Windows program (Wine's wrapper; empty on Windows).
 set(expected_files LICENSE README.txt twinprimes.exe)
+
+foreach(archive "${zip}" "${symbols_zip}")
+  get_filename_component(name "${archive}" NAME)
+  if(NOT name MATCHES "^twinprimes-${version}-win32(-symbols)?\\.zip$")
+    message(FATAL_ERROR "${name} does not name the version ${version}")
+  endif()
+endforeach()
 
 file(REMOVE_RECURSE "${folder}")
 file(MAKE_DIRECTORY "${folder}/unpacked" "${folder}/job" "${folder}/symbols")
@@ -43,6 +53,24 @@ if(NOT files STREQUAL expected_files)
   message(FATAL_ERROR "the ZIP holds \"${files}\", not exactly \"${expected_files}\"")
 endif()
 
+# Each entry's permissions as the listing shows them, and its date as the
+# unpacked file keeps it; a ZIP holds its dates to two seconds.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf "${zip}" OUTPUT_VARIABLE listing)
+math(EXPR fixed_date "${epoch} - ${epoch} % 2")
+foreach(entry "-rwxr-xr-x twinprimes.exe" "-rw-r--r-- README.txt" "-rw-r--r-- LICENSE")
+  separate_arguments(entry)
+  list(GET entry 0 mode)
+  list(GET entry 1 file)
+  string(REGEX MATCH "(^|\n)[^\n]* ${file}(\n|$)" line "${listing}")
+  if(NOT line MATCHES "^\n?${mode} ")
+    message(FATAL_ERROR "${file} is not listed as ${mode} in the ZIP: \"${line}\"")
+  endif()
+  file(TIMESTAMP "${folder}/unpacked/${file}" date "%s" UTC)
+  if(NOT date STREQUAL fixed_date)
+    message(FATAL_ERROR "${file} is dated ${date}, not at the build's fixed date ${fixed_date}")
+  endif()
+endforeach()
+
 # The texts' bytes as " xx" each (file(READ) as text would drop the CRs).
 foreach(text README.txt LICENSE)
   file(READ "${folder}/unpacked/${text}" bytes HEX)
@@ -53,6 +81,11 @@ foreach(text README.txt LICENSE)
     message(FATAL_ERROR "${text} is empty or has line ends without a carriage return")
   endif()
 endforeach()
+file(READ "${folder}/unpacked/README.txt" readme)
+string(FIND "${readme}" "version ${version}" named)
+if(named EQUAL -1)
+  message(FATAL_ERROR "README.txt does not name the version ${version}")
+endif()
 
 string(REPLACE "|" ";" runner "${runner}")
 execute_process(COMMAND ${runner} "${headless_job}" ../unpacked/twinprimes.exe 1000000 job.bmp
