@@ -223,16 +223,20 @@ while IFS=$'\t' read -r file text replacement seen; do
     # The trees in turn, native first, until one catches the fault: a fault
     # of the pure core caught natively costs no Windows build and run, and a
     # hanging one only its native limit.
-    by="" built=1 began=$SECONDS
+    by="" built=1 began=$SECONDS native_built=0
     while read -r tree how <&3; do
+        [ "$tree" = native ] && native_built=1
         if ! rebuild "$tree"; then built=0; break; fi
         failed=$(test_reader "$tree" "$how")
         if [ -n "$failed" ]; then by=" $tree: $failed"; break; fi
     done 3<<<"$readers"
     # Back to the unchanged text, with a new time, so that the next build
-    # compiles it again.
+    # compiles it again. The Windows tree's tests run a native program too
+    # (the cache probe they compare with), so a native tree built with the
+    # fault is built again at once, before a later fault runs those tests.
     cat "$log/original" >"$target"
     touch "$target"
+    if [ "$native_built" = 1 ]; then rebuild native || true; fi
     if [ "$built" = 0 ]; then
         echo "unbuilt     $label (does not build; see $file)"
         continue
