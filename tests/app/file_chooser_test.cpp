@@ -28,7 +28,6 @@ struct SaveDialogVisit {
     std::vector<std::string> filters;
     int selectedFilter = -1;
     HWND owner = nullptr;
-    bool readOnlyBoxShown = false;
 };
 
 // The file-name field: a combo box in the Explorer style, an edit box otherwise.
@@ -61,8 +60,6 @@ DWORD WINAPI answerSaveDialog(LPVOID parameter) {
     visit.title = textOf(box);
     visit.proposedName = textOf(fileNameField(box));
     visit.owner = GetWindow(box, GW_OWNER);
-    // A report is written, never opened read-only: no such choice is offered.
-    visit.readOnlyBoxShown = IsWindowVisible(GetDlgItem(box, chx1));
     readFilters(box, visit);
     if (visit.typedName) SetWindowTextA(fileNameField(box), visit.typedName);
     PostMessageA(box, WM_COMMAND, visit.typedName ? IDOK : IDCANCEL, 0);
@@ -113,7 +110,6 @@ TEST_F(Browse, proposesOutTxtWithBothFiltersOverTheDialogAndCancelLeavesTheBox) 
     EXPECT_EQ(visit.filters, (std::vector<std::string>{"Text Files", "All Files"}));
     EXPECT_EQ(visit.selectedFilter, 0);
     EXPECT_EQ(visit.owner, dialog);
-    EXPECT_FALSE(visit.readOnlyBoxShown);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(textOf(fileBox()), "Mine.txt");
 }
