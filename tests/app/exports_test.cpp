@@ -80,6 +80,8 @@ TEST(Exports, systemFileVersionOfOddNames) {
         {"empty", ansiName(""), 0},
         {"terminator counted in the length", ansiName(std::string("COMCTL32.DLL", 13)), comctl},
         {"path of 259 characters", ansiName(comctlNameWithPathLength(259)), comctl},
+        // The name ends at its first zero, not at its byte length.
+        {"path of 259 characters, terminator counted", ansiName(comctlNameWithPathLength(259) + '\0'), comctl},
         // Cut at 259 characters it would name COMCTL32.DLL: refused whole instead.
         {"path of 260 characters, cut a system file", ansiName(comctlNameWithPathLength(259) + "x"), 0},
         // With its end zero it needs 261 bytes, one more than the buffer holds.

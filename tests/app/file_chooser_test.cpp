@@ -27,6 +27,7 @@ struct SaveDialogVisit {
     std::string proposedName;
     std::vector<std::string> filters;
     int selectedFilter = -1;
+    HWND owner = nullptr;
 };
 
 // The file-name field: a combo box in the Explorer style, an edit box otherwise.
@@ -58,6 +59,7 @@ DWORD WINAPI answerSaveDialog(LPVOID parameter) {
     visit.found = true;
     visit.title = textOf(box);
     visit.proposedName = textOf(fileNameField(box));
+    visit.owner = GetWindow(box, GW_OWNER);
     readFilters(box, visit);
     if (visit.typedName) SetWindowTextA(fileNameField(box), visit.typedName);
     PostMessageA(box, WM_COMMAND, visit.typedName ? IDOK : IDCANCEL, 0);
@@ -97,7 +99,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(Browse, proposesOutTxtWithBothFiltersAndCancelLeavesTheBox) {
+TEST_F(Browse, proposesOutTxtWithBothFiltersOverTheDialogAndCancelLeavesTheBox) {
     SetWindowTextA(fileBox(), "Mine.txt");
     SaveDialogVisit visit("Výstupní soubor?", nullptr);
     INT_PTR result = 0;
@@ -107,6 +109,7 @@ TEST_F(Browse, proposesOutTxtWithBothFiltersAndCancelLeavesTheBox) {
     EXPECT_EQ(visit.proposedName, "Out.txt");
     EXPECT_EQ(visit.filters, (std::vector<std::string>{"Text Files", "All Files"}));
     EXPECT_EQ(visit.selectedFilter, 0);
+    EXPECT_EQ(visit.owner, dialog);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(textOf(fileBox()), "Mine.txt");
 }

@@ -104,20 +104,25 @@ TEST(NewDialog, comesOutHiddenWithTheStyleSizePlaceAndTitleAsked) {
     DestroyWindow(owner);
 }
 
-TEST(NewDialog, usesMsSansSerifAtEightPoints) {
-    HWND dialog = createDialog(nullptr, "", -1, -1, 272, 165, 0x00C80800, 0);
-    ASSERT_NE(dialog, nullptr);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-    ASSERT_NE(font, nullptr);
-
-    LOGFONTA face{};
-    ASSERT_EQ(GetObjectA(font, sizeof face, &face), static_cast<int>(sizeof face));
-    EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
+// The font follows the title in the template, so a title of any length,
+// none included, must leave it whole.
+TEST(NewDialog, usesMsSansSerifAtEightPointsWhateverTheTitle) {
     HDC screen = GetDC(nullptr);
     int pointHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
-    EXPECT_EQ(face.lfHeight, pointHeight);
-    DestroyWindow(dialog);
+    for (const CreateCase& row : createCases) {
+        SCOPED_TRACE(row.title);
+        HWND dialog = createDialog(nullptr, row.title, -1, -1, 272, 165, 0x00C80800, 0);
+        ASSERT_NE(dialog, nullptr);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+
+        LOGFONTA face{};
+        ASSERT_EQ(GetObjectA(font, sizeof face, &face), static_cast<int>(sizeof face));
+        EXPECT_STREQ(face.lfFaceName, "MS Sans Serif");
+        EXPECT_EQ(face.lfHeight, pointHeight);
+        DestroyWindow(dialog);
+    }
 }
 
 TEST(NewDialog, failsWithNullWhenTheSystemRefusesTheWindow) {
