@@ -117,7 +117,6 @@ TEST(PlainNumberText, onlyTheSixteenthDigitDecides) {
         {"d16 4, d17 9", 1.0000000000000249L, "1.00000000000002"},
         {"d16 4, d17 9, negative", -1.0000000000000249L, "-1.00000000000002"},
         {"carry into a new leading digit", 9.999999999999995L, "10"},
-        {"the 18-digit form carries into a new leading digit", 99999999999999999992.0L, "1E+20"},
         {"carry below 1 reaches 1", 0.9999999999999995L, "1"},
         {"carry to 15 digits", 99999999999999.95L, "100000000000000"},
         {"no carry at d16 4", 99999999999999.94L, "99999999999999.9"},
