@@ -165,6 +165,7 @@ TEST(LimitTextToNumber, radixNumbers) {
         {"&H7FFFFFFFFFFFFFFF?", 9223372036854775807.0L},
         {"&H0FFFFFFFFFFFFFFFF", 18446744073709551615.0L},
         {"&H10000000000000000", 0},  // 65 bits
+        {"&H1FFFFFFFFFFFFFFFF", 0},  // 65 bits, the low 64 all ones
         {"&H000000000000000000001", 1},
         {"&H1F.5", 31},
         {"&B1111111111111111", -1},
