@@ -47,7 +47,11 @@ protected:
         KillTimer(dialog, 0);
         DestroyWindow(dialog);
         SetCurrentDirectoryA(startDirectory);
-        for (const char* name : {"Out.txt", "~data.tmp"}) DeleteFileA(inFolder(name).c_str());
+        // The files a job wrongly put in "elsewhere" go too: left there, they
+        // would fail the next program whose folder has the same number.
+        for (const char* name :
+             {"Out.txt", "~data.tmp", "elsewhere\\Out.txt", "elsewhere\\~data.tmp"})
+            DeleteFileA(inFolder(name).c_str());
         RemoveDirectoryA((folder + "\\elsewhere").c_str());
         RemoveDirectoryA(folder.c_str());
         resetJobState();

@@ -58,6 +58,9 @@ TEST_F(ReportFileTest, oldContentIsReplacedByTheLinesWritten) {
                                 OPEN_EXISTING, 0, nullptr);
     EXPECT_EQ(reader, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    // Emptied by the open, not only cut by the close: a program closed
+    // during its job leaves none of the old lines after the new ones.
+    EXPECT_EQ(fileSize("Out.txt"), 10);
     closeReportFile();
     EXPECT_EQ(hReportFile, INVALID_HANDLE_VALUE);
     EXPECT_EQ(fileBytes("Out.txt"), "3 5\r\n5 7\r\n");
@@ -97,16 +100,21 @@ TEST_F(ReportFileTest, firstFailedWriteOfAJobIsToldOnceAndLaterLinesAreStillWrit
     EXPECT_EQ(collectedFailures[0],
               "Failed to write to typed name\r\n\r\nERROR  " + std::to_string(expectedCode));
 
-    // The next job tells it again.
+    // The next job tells it again, and cuts its report where its own last
+    // whole line ended, not the previous job's.
     openReportFile("Out.txt", "typed name");
     writeReportLine(unreadable.page, 16);
     closeReportFile();
     EXPECT_EQ(collectedFailures.size(), 2u);
+    EXPECT_EQ(fileBytes("Out.txt"), "");
 }
 
 // A short write sets no code of its own: the user is told of a full disk,
-// once, and the torn line is gone even when it was the last one.
+// once, and the torn line is gone even when it was the last one. The report
+// written over is an old one, whose open leaves a code of its own (183, the
+// file existed) as the last error: not the write's to tell.
 TEST_F(ReportFileTest, shortWriteIsToldOnceAsAFullDiskAndCutOff) {
+    writeFileBytes("Out.txt", "old report\r\n");
     openReportFile("Out.txt", "typed name");
     writeText("3 5");
     writeTextShort("5 7");

@@ -71,11 +71,11 @@ protected:
         fault.failures = c.failures;
     }
 
-    // The tries were made with the half second of pauses between them.
+    // The tries were made with the half second of pauses between them, 50 ms each.
     static void expectTries(const ScriptedFault& fault, const FaultCase& c) {
         EXPECT_EQ(fault.calls, c.tries);
         EXPECT_EQ(pausesTaken, c.tries - 1);
-        EXPECT_EQ(pausedMilliseconds, transientPauseMilliseconds * (c.tries - 1));
+        EXPECT_EQ(pausedMilliseconds, 50u * static_cast<DWORD>(c.tries - 1));
     }
 
     static void expectOneFailure(const std::string& text) {

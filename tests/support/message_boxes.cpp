@@ -24,6 +24,26 @@ BOOL CALLBACK matchOwnBox(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
+// Stops at a visible static icon control that holds an icon. Whether a box
+// without an icon has no such control or a hidden, empty one is the system's
+// choice, so only an icon actually shown counts.
+BOOL CALLBACK matchShownIcon(HWND control, LPARAM parameter) {
+    char className[16] = {};
+    GetClassNameA(control, className, sizeof className);
+    bool isShownIcon = lstrcmpiA(className, "Static") == 0 &&
+                       (GetWindowLongA(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+                       IsWindowVisible(control) && SendMessageA(control, STM_GETICON, 0, 0) != 0;
+    if (!isShownIcon) return TRUE;
+    *reinterpret_cast<bool*>(parameter) = true;
+    return FALSE;
+}
+
+bool showsIcon(HWND box) {
+    bool shown = false;
+    EnumChildWindows(box, matchShownIcon, reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
 struct WatchRequest {
     const char* caption;
     DWORD timeoutMs;
@@ -57,6 +77,7 @@ AnsweredBox answerBox(const char* caption, DWORD timeoutMs) {
         if (box) {
             answer.found = true;
             answer.text = boxText(box);
+            answer.icon = showsIcon(box);
             PostMessageA(box, WM_COMMAND, IDOK, 0);
             return answer;
         }

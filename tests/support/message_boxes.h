@@ -9,6 +9,7 @@
 struct AnsweredBox {
     bool found = false;   // a box with the caption appeared in time
     std::string text;     // its message text, as Windows-1250 bytes
+    bool icon = false;    // it shows an icon beside the text
 };
 
 // Finds a visible top-level dialog window of this process with exactly this
