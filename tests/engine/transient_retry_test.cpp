@@ -204,3 +204,18 @@ TEST_F(TransientRetryTest, writeBackOfTheView) {
         }
     }
 }
+
+// The program's pause between two tries really waits: the other tests count
+// the pauses instead of sleeping them. Only a lower bound is asserted, half
+// the time asked, since a busy machine makes any pause longer, never shorter
+// than the system's clock tick allows.
+TEST(RetryPause, waitsTheTimeAsked) {
+    LARGE_INTEGER frequency, before, after;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&before);
+    sleepBeforeRetry(50);
+    QueryPerformanceCounter(&after);
+    const double waitedMs = 1000.0 * static_cast<double>(after.QuadPart - before.QuadPart) /
+                            static_cast<double>(frequency.QuadPart);
+    EXPECT_GE(waitedMs, 25.0);
+}
