@@ -201,8 +201,9 @@ std::vector<std::int64_t> limitsAroundTheEdges() {
     for (std::int64_t k : {1, 2, 3, 4, 100, 1001, 33333, 66667})
         for (std::int64_t d = -2; d <= 2; ++d)
             limits.push_back(30 * k + d);
-    // Squares of primes, where a prime's first multiple enters the limit.
-    for (std::int64_t p : {7, 11, 53, 59, 61, 181, 997, 1009, 3163})
+    // Squares of primes, where a prime's first multiple enters the limit;
+    // from 113 * 113 on the first batch holds all primes its patterns lay.
+    for (std::int64_t p : {7, 11, 53, 59, 61, 113, 181, 997, 1009, 3163})
         for (std::int64_t d = -1; d <= 1; ++d)
             limits.push_back(p * p + d);
     limits.push_back(1 << 20);
