@@ -107,26 +107,32 @@ only_these() {
 # times the slowest correct run on a loaded two-core machine, so a hanging
 # fault costs one limit, under a minute, not two. A test that failed
 # otherwise is run once more, and only one that fails twice counts: a test
-# failing once by chance cannot catch the fault. The rerun only narrows what
-# counts as caught (a chance failure that stopped the run early leaves the
-# fault "NOT CAUGHT", to be looked into); the test command reruns nothing.
+# failing once by chance (or a random test whose new seed misses the fault)
+# cannot catch the fault. When none of the failures came again, the tests
+# that the early stop left out have not run: the tree's tests run once more
+# without stopping, under the same rule. The test command reruns nothing.
 test_tree() {
-    local tree=$1 output="$log/$1.tests${number:+.$number}" all timed_out failed
+    local tree=$1 output="$log/$1.tests${number:+.$number}" all timed_out failed pass stop
     shift
-    if ! run_tests "$tree" "$output" --stop-on-failure "$@"; then
-        echo "(the $tree tests did not end within $fault_timeout s)"
-        return
-    fi
-    all=$(failed_tests "$output")
-    timed_out=$(grep ' (Timeout)$' <<<"$all" || true)
-    failed=$(grep -v ' (Timeout)$' <<<"$all" || true)
-    if [ -n "$failed" ]; then
-        if ! run_tests "$tree" "$output.again" -R "$(only_these <<<"$failed")"; then
-            echo "(the $tree tests run again did not end within $fault_timeout s)"
+    for pass in "" .whole; do
+        stop=(--stop-on-failure)
+        [ -z "$pass" ] || stop=()
+        if ! run_tests "$tree" "$output$pass" "${stop[@]}" "$@"; then
+            echo "(the $tree tests did not end within $fault_timeout s)"
             return
         fi
-        failed=$(failed_tests "$output.again")
-    fi
+        all=$(failed_tests "$output$pass")
+        timed_out=$(grep ' (Timeout)$' <<<"$all" || true)
+        failed=$(grep -v ' (Timeout)$' <<<"$all" || true)
+        if [ -n "$failed" ]; then
+            if ! run_tests "$tree" "$output$pass.again" -R "$(only_these <<<"$failed")"; then
+                echo "(the $tree tests run again did not end within $fault_timeout s)"
+                return
+            fi
+            failed=$(failed_tests "$output$pass.again")
+        fi
+        if [ -z "$all" ] || [ -n "$timed_out$failed" ]; then break; fi
+    done
     printf '%s\n' "$timed_out" "$failed" | grep . | tr '\n' ' ' | sed 's/ $//' || true
 }
 
