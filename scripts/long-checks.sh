@@ -60,8 +60,12 @@ long_windows_case e2e/e2e_tests.exe 'LoadTest.StartStopCyclesWithRandomPauses' |
 echo "== long: the largest limit whose bitmap maps, and the job just below it"
 edge_job || status=1
 
-echo "== long: faults put into a copy of the tree, one at a time"
-scripts/mutants.sh || status=1
+echo "== long: faults put into copies of the tree, one at a time in each"
+# A shard of three jobs for every four cores: the table's whole run took
+# 44 min in four such shards on 13 cores (tests/README.md).
+shards=$(( $(nproc) / 4 ))
+TWINPRIMES_MUTANT_SHARDS=${TWINPRIMES_MUTANT_SHARDS:-$(( shards > 0 ? shards : 1 ))} \
+    TWINPRIMES_MUTANT_JOBS=${TWINPRIMES_MUTANT_JOBS:-3} scripts/mutants.sh || status=1
 
 echo "== long: the release, built twice from clean clones"
 scripts/release.sh || status=1
