@@ -22,6 +22,7 @@
 #include "engine/shared_state.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/refused_thread.h"
 #include "tests/support/seam_guard.h"
 #include "tests/support/worker_end.h"
 
@@ -98,12 +99,6 @@ std::string contentOf(const std::string& path) {
 std::size_t lineCount(const std::string& path) {
     std::string content = contentOf(path);
     return static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
-}
-
-HANDLE WINAPI refuseTheThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID,
-                              DWORD, LPDWORD) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
 }
 
 bool exists(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "tests/engine/file_faults.h"
 #include "tests/engine/job_test_support.h"
 #include "tests/scale/address_room.h"
+#include "tests/support/refused_thread.h"
 #include "tests/support/seam_guard.h"
 
 namespace {
@@ -105,12 +106,6 @@ HANDLE WINAPI createAndAwaitItsEnd(LPSECURITY_ATTRIBUTES security, SIZE_T stack,
     HANDLE thread = CreateThread(security, stack, body, argument, flags, id);
     if (thread) WaitForSingleObject(thread, 60000);
     return thread;
-}
-
-HANDLE WINAPI refuseTheThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE, LPVOID,
-                              DWORD, LPDWORD) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
 }
 
 // workerActive as a stand-in worker saw it first.
