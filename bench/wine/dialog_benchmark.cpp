@@ -1,12 +1,10 @@
 // Times the real program as a user runs it: twinprimes.exe is started, the
 // limit typed, Start pressed, and the seconds that the result box shows (the
 // job's own clock, from its first step to its last) are taken. Right after
-// each job the floor of its line writes is timed on the report it wrote, so
-// every job has its floor beside it under the same load; the median of the
-// per-pair ratios is what counts, since single runs under Wine vary by tens
-// of percent on a shared machine. Two floors are timed: from a worker thread,
-// as the job writes (the floor a job can reach), and from this process's only
-// thread, a few percent lower (line_floor.h says why).
+// each job the floor of its requests (line_floor.h) is timed on the lines of
+// the report it wrote, so every job has its floor beside it under the same
+// load; the median of the per-pair ratios is what counts, since single runs
+// under Wine vary by tens of percent on a shared machine.
 //   dialog_benchmark.exe [--pairs N] [limit ...]   (default: 11 pairs at 100000000 1000000000)
 #include <algorithm>
 #include <cstdio>
@@ -26,8 +24,7 @@ constexpr const char* resultCaption = "Výsledek:";
 
 struct PairTimes {
     double jobSeconds;
-    double workerFloorSeconds;  // the floor written from a worker thread
-    double soleFloorSeconds;    // the floor written from the process's only thread
+    double floorSeconds;
 };
 
 // The seconds of the box's second line («1.703s, (…/s).»); -1 when absent.
@@ -54,9 +51,9 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-std::vector<double> ratiosTo(const std::vector<PairTimes>& pairs, double PairTimes::*floor) {
+std::vector<double> ratiosToFloor(const std::vector<PairTimes>& pairs) {
     std::vector<double> ratios;
-    for (const PairTimes& pair : pairs) ratios.push_back(pair.jobSeconds / (pair.*floor));
+    for (const PairTimes& pair : pairs) ratios.push_back(pair.jobSeconds / pair.floorSeconds);
     return ratios;
 }
 
@@ -76,16 +73,11 @@ void printRatios(const char* name, const std::vector<double>& ratios) {
 void printRow(long long jobLimit, const std::string& pairsText,
               const std::vector<PairTimes>& pairs) {
     for (const PairTimes& pair : pairs)
-        std::printf("  job %.3f s  floor on a worker %.3f s  floor alone %.3f s\n",
-                    pair.jobSeconds, pair.workerFloorSeconds, pair.soleFloorSeconds);
-    std::printf("%lld: %s pairs, %zu runs; medians: job %.3f s, floor on a worker %.3f s, "
-                "floor alone %.3f s\n",
-                jobLimit, pairsText.c_str(), pairs.size(),
-                median(secondsOf(pairs, &PairTimes::jobSeconds)),
-                median(secondsOf(pairs, &PairTimes::workerFloorSeconds)),
-                median(secondsOf(pairs, &PairTimes::soleFloorSeconds)));
-    printRatios("job / floor on a worker:", ratiosTo(pairs, &PairTimes::workerFloorSeconds));
-    printRatios("job / floor alone:", ratiosTo(pairs, &PairTimes::soleFloorSeconds));
+        std::printf("  job %.3f s  floor %.3f s\n", pair.jobSeconds, pair.floorSeconds);
+    std::printf("%lld: %s pairs, %zu runs; medians: job %.3f s, floor %.3f s\n", jobLimit,
+                pairsText.c_str(), pairs.size(), median(secondsOf(pairs, &PairTimes::jobSeconds)),
+                median(secondsOf(pairs, &PairTimes::floorSeconds)));
+    printRatios("job / floor:", ratiosToFloor(pairs));
     std::printf("\n");
 }
 
@@ -111,8 +103,7 @@ bool benchmarkLimit(long long jobLimit, int pairCount) {
         ok = runJob(run, boxText) && shownSeconds(boxText) > 0;
         if (!ok) break;
         std::string report = pathInFolder(run, "Out.txt"), floor = pathInFolder(run, "Floor.txt");
-        double onWorker = timeLineFloorOnWorker(report, floor);
-        pairs.push_back({shownSeconds(boxText), onWorker, timeLineFloor(report, floor)});
+        pairs.push_back({shownSeconds(boxText), timeLineFloor(readReportLines(report), floor)});
     }
     DWORD exitCode = 0;
     if (!closeProgram(run, exitTimeout, exitCode)) endProgram(run);
@@ -141,7 +132,7 @@ int main(int argc, char** argv) {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     std::printf("The program through its dialog (the seconds of its result box) against the\n"
-                "floor of its line writes right after each job; %lu cores; ratios as\n"
+                "floor of its requests right after each job; %lu cores; ratios as\n"
                 "median (lowest-highest) of the per-pair ratios.\n",
                 static_cast<unsigned long>(system.dwNumberOfProcessors));
     bool allRan = true;

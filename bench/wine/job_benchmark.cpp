@@ -1,11 +1,11 @@
 // Times the whole job, as the dialog runs it on an idle-priority worker,
-// against its floor: the same report lines written by writeLine alone, two
-// write requests each, to a file in the same folder, measured in the same
-// run, best of three each; the floor both from a worker thread, as the job
-// writes, and from the process's only thread (line_floor.h). A job can be no
-// faster than its writes, so the ratio shows what the sieve, the pair search
-// and the backing file add on top of them. The peak memory of the process is shown next to the bitmap's
-// size S, since the bitmap is the only large thing the job holds.
+// against its floor: the same report lines, in memory, handed to the system
+// by the same requests from a worker (line_floor.h), timed in the same run,
+// best of three each. A job can be no faster than its requests, so the ratio
+// shows what the sieve, the pair search and the backing file add on top of
+// them. The peak memory of the process after the first job, before any floor
+// has held its lines, is shown next to the bitmap's size S, since the bitmap
+// is the only large thing the job holds.
 //   job_benchmark.exe [limit ...]     (default: 100000000 1000000000)
 #include <algorithm>
 #include <cstdio>
@@ -15,13 +15,10 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include "bench/wine/engine_job.h"
 #include "bench/wine/line_floor.h"
-#include "engine/computation_job.h"
-#include "engine/job_files.h"
-#include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
-#include "engine/worker_launch.h"
 
 namespace {
 // Runs of job and floor per limit.
@@ -29,26 +26,12 @@ constexpr int runsPerLimit = 3;
 
 struct JobFigures {
     std::int64_t limit;
-    std::string reportName;
     std::int64_t pairs;
     double jobSeconds;
-    double floorSeconds;        // written from the process's only thread
-    double workerFloorSeconds;  // written from a worker thread, as the job's lines
-    SIZE_T peakWorkingSet;  // the process's peak so far, taken after the limit's runs
+    double floorSeconds;
+    SIZE_T peakWorkingSet;  // the process's peak after the limit's first job
     SIZE_T peakPagefile;
 };
-
-// Starts the worker as Start does and waits for it to end.
-double timeJob(std::int64_t jobLimit, const std::string& reportName) {
-    prepareJobFiles(reportName.c_str());
-    beginJob(jobLimit);
-    long long start = counterNow();
-    if (!launchWorker(computationThread)) return 0;
-    // The worker's last act; a millisecond's poll is within the spread of a
-    // job's seconds.
-    while (workerActive.load(std::memory_order_acquire) != 0) Sleep(1);
-    return secondsSince(start);
-}
 
 void takePeakMemory(JobFigures& figures) {
     PROCESS_MEMORY_COUNTERS counters{};
@@ -58,28 +41,16 @@ void takePeakMemory(JobFigures& figures) {
 }
 
 void printTable(const std::vector<JobFigures>& rows) {
-    std::printf("%12s %12s %10s %9s %9s %7s %9s %7s %12s %12s\n", "limit", "S bytes", "pairs",
-                "job s", "floor s", "ratio", "worker s", "ratio", "peak WS MB", "peak PF MB");
+    std::printf("%12s %12s %10s %9s %9s %7s %12s %12s\n", "limit", "S bytes", "pairs", "job s",
+                "floor s", "ratio", "peak WS MB", "peak PF MB");
     for (const JobFigures& row : rows)
-        std::printf("%12lld %12lld %10lld %9.3f %9.3f %7.3f %9.3f %7.3f %12.1f %12.1f\n",
+        std::printf("%12lld %12lld %10lld %9.3f %9.3f %7.3f %12.1f %12.1f\n",
                     static_cast<long long>(row.limit),
                     static_cast<long long>(bitmapByteCount(row.limit)),
                     static_cast<long long>(row.pairs), row.jobSeconds, row.floorSeconds,
-                    row.jobSeconds / row.floorSeconds, row.workerFloorSeconds,
-                    row.jobSeconds / row.workerFloorSeconds,
+                    row.jobSeconds / row.floorSeconds,
                     static_cast<double>(row.peakWorkingSet) / 1048576.0,
                     static_cast<double>(row.peakPagefile) / 1048576.0);
-}
-
-// A fresh folder under the temporary folder; its name is returned.
-std::string enterScratchFolder() {
-    char temporary[MAX_PATH] = {}, folder[MAX_PATH] = {};
-    GetTempPathA(sizeof temporary, temporary);
-    GetTempFileNameA(temporary, "bnc", 0, folder);
-    DeleteFileA(folder);
-    CreateDirectoryA(folder, nullptr);
-    SetCurrentDirectoryA(folder);
-    return folder;
 }
 }  // namespace
 
@@ -88,29 +59,23 @@ int main(int argc, char** argv) {
     if (argc > 1) limits.clear();
     for (int i = 1; i < argc; ++i) limits.push_back(std::strtoll(argv[i], nullptr, 10));
 
-    std::string folder = enterScratchFolder();
+    const std::string reportName = "Out.txt";
     std::vector<JobFigures> rows;
     for (std::int64_t jobLimit : limits) {
-        JobFigures row{jobLimit, "Out-" + std::to_string(jobLimit) + ".txt", 0, 1e300, 1e300, 1e300,
-                       0, 0};
+        std::string folder = enterScratchFolder();
+        JobFigures row{jobLimit, 0, 1e300, 1e300, 0, 0};
         // Job and floor take turns; the best of each counts, since the
         // write requests under Wine vary by tens of percent from run to run.
         for (int run = 0; run < runsPerLimit; ++run) {
-            row.jobSeconds = std::min(row.jobSeconds, timeJob(jobLimit, row.reportName));
-            row.floorSeconds =
-                std::min(row.floorSeconds, timeLineFloor(row.reportName, "Floor.txt"));
-            row.workerFloorSeconds = std::min(row.workerFloorSeconds,
-                                              timeLineFloorOnWorker(row.reportName, "Floor.txt"));
+            row.jobSeconds = std::min(row.jobSeconds, timeJob(jobLimit, reportName));
+            if (run == 0) takePeakMemory(row);
+            row.floorSeconds = std::min(
+                row.floorSeconds, timeLineFloor(readReportLines(reportName), "Floor.txt"));
         }
         row.pairs = pairCount.load();
-        takePeakMemory(row);
         rows.push_back(row);
-        DeleteFileA(row.reportName.c_str());
-        DeleteFileA("Floor.txt");
+        leaveScratchFolder(folder, reportName);
     }
-    DeleteFileA(bitmapFileName);
-    SetCurrentDirectoryA("..");
-    RemoveDirectoryA(folder.c_str());
     printTable(rows);
     return 0;
 }

@@ -1,36 +1,94 @@
 // The line-write floor of a report, timed on the performance counter.
 #include "bench/wine/line_floor.h"
 
-#include <cstring>
 #include <string_view>
-#include <vector>
 #include <windows.h>
+#include <winternl.h>
 
 #include "convert/line_writer.h"
 
 namespace {
+constexpr UINT quietMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+const char lineEnd[2] = {'\r', '\n'};
+
+using NtWriteFileCall = NTSTATUS(NTAPI*)(HANDLE, HANDLE, PIO_APC_ROUTINE, PVOID, PIO_STATUS_BLOCK,
+                                         PVOID, ULONG, PLARGE_INTEGER, PULONG);
+
+void plainRequest(HANDLE file, const char* bytes, DWORD count) {
+    DWORD written = 0;
+    UINT previous = SetErrorMode(quietMode);
+    WriteFile(file, bytes, count, &written, nullptr);
+    SetErrorMode(previous);
+}
+
+void threadModeRequest(HANDLE file, const char* bytes, DWORD count) {
+    DWORD written = 0;
+    DWORD previous = 0;
+    SetThreadErrorMode(quietMode, &previous);
+    WriteFile(file, bytes, count, &written, nullptr);
+    SetThreadErrorMode(previous, nullptr);
+}
+
+NtWriteFileCall ntWriteFile = nullptr;
+
+void systemRequest(HANDLE file, const char* bytes, DWORD count) {
+    IO_STATUS_BLOCK status{};
+    UINT previous = SetErrorMode(quietMode);
+    ntWriteFile(file, nullptr, nullptr, nullptr, &status, const_cast<char*>(bytes), count, nullptr,
+                nullptr);
+    SetErrorMode(previous);
+}
+
+template <typename Request>
+void writeAllLines(HANDLE file, const ReportLines& lines, Request request) {
+    const char* text = lines.bytes.data();
+    for (std::uint8_t length : lines.lengths) {
+        if (length != 0) request(file, text, length);
+        request(file, lineEnd, sizeof lineEnd);
+        text += length + sizeof lineEnd;
+    }
+}
+
+void writeByLineWriter(HANDLE file, const ReportLines& lines) {
+    const char* text = lines.bytes.data();
+    for (std::uint8_t length : lines.lengths) {
+        writeLine(file, std::string_view(text, length));
+        text += length + sizeof lineEnd;
+    }
+}
+
+void writeLinesBy(FloorWay way, HANDLE file, const ReportLines& lines) {
+    switch (way) {
+    case FloorWay::lineWriter: writeByLineWriter(file, lines); break;
+    case FloorWay::plainRequests: writeAllLines(file, lines, plainRequest); break;
+    case FloorWay::threadMode: writeAllLines(file, lines, threadModeRequest); break;
+    case FloorWay::systemRequests: writeAllLines(file, lines, systemRequest); break;
+    }
+}
+
 struct FloorOrder {
-    const std::string* reportPath;
-    const std::string* floorPath;
+    const ReportLines* lines;
+    HANDLE file;
+    FloorWay way;
     double seconds;
 };
 
 DWORD WINAPI floorWorker(LPVOID parameter) {
     auto* order = static_cast<FloorOrder*>(parameter);
-    order->seconds = timeLineFloor(*order->reportPath, *order->floorPath);
+    long long start = counterNow();
+    writeLinesBy(order->way, order->file, *order->lines);
+    order->seconds = secondsSince(start);
     return 0;
 }
 
-// Writes every whole line of bytes to floor and returns how many bytes of an
-// unfinished last line are left over.
-std::size_t writeWholeLines(HANDLE floor, std::string_view bytes) {
-    std::size_t lineStart = 0;
-    for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos;
-         end = bytes.find("\r\n", lineStart)) {
-        writeLine(floor, bytes.substr(lineStart, end - lineStart));
-        lineStart = end + 2;
-    }
-    return bytes.size() - lineStart;
+// The floor's file, opened as openReportFile opens the report.
+HANDLE openFloorFile(const std::string& path, FloorOpening opening) {
+    if (opening == FloorOpening::freshFile) DeleteFileA(path.c_str());
+    UINT previous = SetErrorMode(quietMode);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    SetErrorMode(previous);
+    return file;
 }
 }  // namespace
 
@@ -46,35 +104,53 @@ double secondsSince(long long start) {
     return static_cast<double>(counterNow() - start) / static_cast<double>(frequency.QuadPart);
 }
 
-double timeLineFloor(const std::string& reportPath, const std::string& floorPath) {
-    long long start = counterNow();
-    HANDLE report = CreateFileA(reportPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    HANDLE floor = CreateFileA(floorPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    std::vector<char> chunk(1 << 20);
-    std::size_t kept = 0;  // bytes of an unfinished line at the chunk's start
-    DWORD read = 0;
-    while (ReadFile(report, chunk.data() + kept, static_cast<DWORD>(chunk.size() - kept), &read,
-                    nullptr) &&
-           read > 0) {
-        std::size_t filled = kept + read;
-        kept = writeWholeLines(floor, std::string_view(chunk.data(), filled));
-        std::memmove(chunk.data(), chunk.data() + filled - kept, kept);
+const char* floorWayName(FloorWay way) {
+    switch (way) {
+    case FloorWay::lineWriter: return "writeLine";
+    case FloorWay::plainRequests: return "WriteFile, SetErrorMode";
+    case FloorWay::threadMode: return "WriteFile, SetThreadErrorMode";
+    case FloorWay::systemRequests: return "NtWriteFile, SetErrorMode";
     }
-    SetEndOfFile(floor);
-    CloseHandle(floor);
-    CloseHandle(report);
-    return secondsSince(start);
+    return "?";
 }
 
-double timeLineFloorOnWorker(const std::string& reportPath, const std::string& floorPath) {
-    FloorOrder order{&reportPath, &floorPath, -1};
+ReportLines readReportLines(const std::string& path) {
+    ReportLines lines;
+    HANDLE report = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    LARGE_INTEGER size{};
+    if (report == INVALID_HANDLE_VALUE) return lines;
+    if (GetFileSizeEx(report, &size)) {
+        lines.bytes.resize(static_cast<std::size_t>(size.QuadPart));
+        DWORD read = 0;
+        if (!ReadFile(report, lines.bytes.data(), static_cast<DWORD>(lines.bytes.size()), &read,
+                      nullptr))
+            read = 0;
+        lines.bytes.resize(read);
+    }
+    CloseHandle(report);
+    std::string_view bytes(lines.bytes.data(), lines.bytes.size());
+    for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string_view::npos;
+         start = end + 2)
+        lines.lengths.push_back(static_cast<std::uint8_t>(end - start));
+    return lines;
+}
+
+double timeLineFloor(const ReportLines& lines, const std::string& floorPath, FloorWay way,
+                     FloorOpening opening) {
+    if (way == FloorWay::systemRequests && !ntWriteFile)
+        ntWriteFile = reinterpret_cast<NtWriteFileCall>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtWriteFile")));
+    FloorOrder order{&lines, openFloorFile(floorPath, opening), way, -1};
+    if (order.file == INVALID_HANDLE_VALUE) return -1;
     HANDLE worker = CreateThread(nullptr, 0, floorWorker, &order, CREATE_SUSPENDED, nullptr);
-    if (!worker) return -1;
-    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
-    ResumeThread(worker);
-    WaitForSingleObject(worker, INFINITE);
-    CloseHandle(worker);
+    if (worker) {
+        SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
+        ResumeThread(worker);
+        WaitForSingleObject(worker, INFINITE);
+        CloseHandle(worker);
+    }
+    SetEndOfFile(order.file);
+    CloseHandle(order.file);
     return order.seconds;
 }

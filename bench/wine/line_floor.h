@@ -1,29 +1,50 @@
 // The floor under a whole job: the report contract puts each line in the file
-// when its write returns (two write requests, the text and CR LF, no buffer),
-// so no job can take less than those writes alone. Both job benchmarks time
-// that floor beside the job, from the report the job has just written.
+// when its write returns (two write requests, the text and CR LF, each with
+// the system's error boxes off, no buffer), so no job can take less than
+// those requests alone. The floor makes exactly those requests, and nothing
+// else inside its clock: every line is in memory before the clock starts, the
+// file is opened before and closed after it, and the requests come from an
+// idle-priority worker while the first thread waits, as the job's do (a
+// process with a second thread pays more per request: Linux then counts each
+// request's reference to the file and locks its position).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// Writes the lines of the report at reportPath again, each by writeLine, to
-// the file at floorPath, created or cut to nothing, ended and closed as the
-// job's report is, and returns the seconds that took. The floor file is left
-// in place, so that the next floor overwrites it as each job but the first
-// overwrites its report (on ext4 cutting an old file costs tens of
-// milliseconds at open and starts its write-out at close). The
-// report is read in large chunks (a few dozen read requests against millions
-// of writes), so that the floor holds no more than a chunk in memory and does
-// not raise the peak that a job shows.
-double timeLineFloor(const std::string& reportPath, const std::string& floorPath);
+// A report's lines as the floor writes them: the file's bytes, and each
+// line's length without its CR LF (a line of the report is at most 41 bytes).
+struct ReportLines {
+    std::vector<char> bytes;
+    std::vector<std::uint8_t> lengths;
+};
 
-// The same floor written from a worker thread at idle priority, as the job's
-// lines are. A process with a second thread pays more per write request than
-// a process with one (Linux then counts each request's reference to the file
-// and locks its position; under Wine each request is one write(2)), and the
-// program always has its dialog's thread beside the worker: this is the floor
-// that a job can reach, the other one lies a few percent below it.
-double timeLineFloorOnWorker(const std::string& reportPath, const std::string& floorPath);
+// Reads the report at path whole; empty when it cannot be read.
+ReportLines readReportLines(const std::string& path);
+
+// The ways of making the requests that floor_ways_benchmark compares. Each
+// makes two requests per line, each inside the quiet error mode.
+enum class FloorWay {
+    lineWriter,      // the program's writeLine (convert/line_writer.h)
+    plainRequests,   // WriteFile, SetErrorMode before and after each, written out here
+    threadMode,      // WriteFile, SetThreadErrorMode before and after each
+    systemRequests,  // NtWriteFile, SetErrorMode before and after each
+};
+constexpr FloorWay fastestFloorWay = FloorWay::plainRequests;
+const char* floorWayName(FloorWay way);
+
+// How the floor's file is opened, outside the clock.
+enum class FloorOpening {
+    asTheReport,  // CREATE_ALWAYS over the file an earlier floor left, as each job but the first
+    freshFile,    // deleted first, then created
+};
+
+// Writes lines to floorPath on an idle-priority worker and returns the
+// seconds the requests took; -1 when the file or the worker could not be made.
+double timeLineFloor(const ReportLines& lines, const std::string& floorPath,
+                     FloorWay way = fastestFloorWay,
+                     FloorOpening opening = FloorOpening::asTheReport);
 
 // Seconds on the performance counter since start.
 double secondsSince(long long start);

@@ -1,0 +1,17 @@
+// What the engine-level benchmarks share: a scratch folder to run in, and
+// one whole job started as Start starts it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Makes a fresh folder under the temporary folder, enters it and returns its name.
+std::string enterScratchFolder();
+
+// Removes the job's files and the folder, after leaving it.
+void leaveScratchFolder(const std::string& folder, const std::string& reportName);
+
+// Runs one job for jobLimit, its report named reportName, on a worker
+// launched as Start launches it, and returns its seconds from launch to the
+// worker's last act.
+double timeJob(std::int64_t jobLimit, const std::string& reportName);

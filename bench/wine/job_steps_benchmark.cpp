@@ -1,0 +1,228 @@
+// Where a job's time goes under Wine: the steps of one job, each timed on
+// its own, in the worker's order (engine/computation_job.cpp), on an
+// idle-priority worker beside the waiting first thread, as Start runs them.
+// Beside them the whole job as Start launches it, the pair search once more
+// with a sink that makes no request (the search and the making of its lines
+// alone), and the floor of the same lines' requests (line_floor.h): what one
+// line's requests cost in the job against the floor's. Medians of the rounds.
+//   job_steps_benchmark.exe [--rounds N] [limit ...]   (default: 5 rounds at 10^8 and 10^9)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <windows.h>
+
+#include "bench/wine/engine_job.h"
+#include "bench/wine/line_floor.h"
+#include "convert/fpu_precision.h"
+#include "engine/bitmap_file.h"
+#include "engine/job_files.h"
+#include "engine/job_start.h"
+#include "engine/report_file.h"
+#include "engine/shared_state.h"
+#include "engine/sieve.h"
+#include "engine/twin_pairs.h"
+#include "engine/wheel_bitmap.h"
+
+namespace {
+enum Step {
+    removeOld, createNew, zeroFill, closeNew, mapView, sieve, openReport, pairsAndRequests,
+    writeBack, closeReport, closeView, pairsAlone, pairsAndPlainRequests, floorRequests, wholeJob,
+    stepCount
+};
+constexpr const char* stepNames[stepCount] = {
+    "remove ~data.tmp", "create ~data.tmp", "zero fill", "close the new file",
+    "open, map and view", "sieve", "open the report", "pair search with its requests",
+    "write-back", "close the report", "unmap and close ~data.tmp",
+    "pair search, no requests", "pair search, the floor's requests",
+    "the floor: same lines' requests", "whole job (as Start)",
+};
+constexpr UINT quietMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+
+using Seconds = double[stepCount];
+long long lapStart = 0;
+
+void lap(Seconds& seconds, Step step) {
+    long long now = counterNow();
+    seconds[step] = secondsSince(lapStart) - secondsSince(now);
+    lapStart = now;
+}
+
+// The steps of computationThread, createBitmapFile taken apart.
+DWORD WINAPI timedJob(LPVOID parameter) {
+    Seconds& seconds = *static_cast<Seconds*>(parameter);
+    useExtendedPrecision();
+    lapStart = counterNow();
+    UINT previous = SetErrorMode(quietMode);
+    DeleteFileA(bitmapFilePath);
+    SetErrorMode(previous);
+    lap(seconds, removeOld);
+    previous = SetErrorMode(quietMode);
+    HANDLE file = CreateFileA(bitmapFilePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    SetErrorMode(previous);
+    lap(seconds, createNew);
+    zeroFillFile(file, bitmapByteCount(limit));
+    lap(seconds, zeroFill);
+    CloseHandle(file);
+    lap(seconds, closeNew);
+    if (openBitmapFile(bitmapFilePath, bitmapFileName) == 0) return 1;
+    lap(seconds, mapView);
+    runSieve();
+    lap(seconds, sieve);
+    openReportFile(reportFilePath, outputPath);
+    lap(seconds, openReport);
+    writeTwinPairs(writeReportLine);
+    lap(seconds, pairsAndRequests);
+    FlushViewOfFile(bitmapBase, static_cast<SIZE_T>(bitmapSize));
+    lap(seconds, writeBack);
+    closeReportFile();
+    lap(seconds, closeReport);
+    closeBitmapFile();
+    lap(seconds, closeView);
+    return 0;
+}
+
+volatile std::size_t lineBytes = 0;
+void takeLineOnly(const char*, std::size_t length) { lineBytes = lineBytes + length; }
+
+HANDLE floorFile = INVALID_HANDLE_VALUE;
+const char lineEnd[2] = {'\r', '\n'};
+
+void plainRequest(const char* bytes, DWORD count) {
+    DWORD written = 0;
+    UINT previous = SetErrorMode(quietMode);
+    WriteFile(floorFile, bytes, count, &written, nullptr);
+    SetErrorMode(previous);
+}
+
+void writeFloorLine(const char* text, std::size_t length) {
+    if (length != 0) plainRequest(text, static_cast<DWORD>(length));
+    plainRequest(lineEnd, sizeof lineEnd);
+}
+
+// The pair search over the bitmap the last job left: its lines made and
+// dropped, then written by the floor's requests in place of the job's.
+DWORD WINAPI timedPairsAlone(LPVOID parameter) {
+    Seconds& seconds = *static_cast<Seconds*>(parameter);
+    useExtendedPrecision();
+    if (openBitmapFile(bitmapFilePath, bitmapFileName) == 0) return 1;
+    lapStart = counterNow();
+    writeTwinPairs(takeLineOnly);
+    lap(seconds, pairsAlone);
+    floorFile = CreateFileA("Floor.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    lapStart = counterNow();
+    writeTwinPairs(writeFloorLine);
+    lap(seconds, pairsAndPlainRequests);
+    CloseHandle(floorFile);
+    closeBitmapFile();
+    return 0;
+}
+
+// One line's requests, the job's writer (writeReportLine) against the floor's,
+// on the same lines from memory, in alternate blocks so that both meet the
+// same state of the system; seconds of each side.
+constexpr std::size_t linesPerBlock = 4096;
+const ReportLines* comparedLines = nullptr;
+double writerSeconds = 0, floorSideSeconds = 0;
+
+DWORD WINAPI compareLineWriters(LPVOID) {
+    const ReportLines& lines = *comparedLines;
+    openReportFile("Writer.txt", "Writer.txt");
+    floorFile = CreateFileA("Floor.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    writerSeconds = floorSideSeconds = 0;
+    const char* blockText = lines.bytes.data();
+    for (std::size_t block = 0; block < lines.lengths.size(); block += linesPerBlock) {
+        std::size_t end = std::min(lines.lengths.size(), block + linesPerBlock);
+        for (int side = 0; side < 2; ++side) {
+            const char* text = blockText;
+            long long start = counterNow();
+            for (std::size_t i = block; i < end; ++i) {
+                if (side == 0)
+                    writeReportLine(text, lines.lengths[i]);
+                else
+                    writeFloorLine(text, lines.lengths[i]);
+                text += lines.lengths[i] + 2;
+            }
+            (side == 0 ? writerSeconds : floorSideSeconds) += secondsSince(start);
+            if (side == 1) blockText = text;
+        }
+    }
+    closeReportFile();
+    CloseHandle(floorFile);
+    DeleteFileA("Writer.txt");
+    return 0;
+}
+
+void runOnWorker(LPTHREAD_START_ROUTINE body, Seconds& seconds) {
+    HANDLE worker = CreateThread(nullptr, 0, body, &seconds, CREATE_SUSPENDED, nullptr);
+    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
+    ResumeThread(worker);
+    WaitForSingleObject(worker, INFINITE);
+    CloseHandle(worker);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void benchmarkLimit(long long jobLimit, int rounds) {
+    std::string folder = enterScratchFolder();
+    std::vector<double> figures[stepCount];
+    std::size_t lineCount = 0;
+    std::vector<double> writerFigures, floorSideFigures;
+    for (int round = 0; round < rounds; ++round) {
+        Seconds seconds{};
+        prepareJobFiles("Out.txt");
+        beginJob(jobLimit);
+        runOnWorker(timedJob, seconds);
+        beginJob(jobLimit);
+        runOnWorker(timedPairsAlone, seconds);
+        ReportLines lines = readReportLines("Out.txt");
+        lineCount = lines.lengths.size();
+        seconds[floorRequests] = timeLineFloor(lines, "Floor.txt");
+        seconds[wholeJob] = timeJob(jobLimit, "Out.txt");
+        comparedLines = &lines;
+        runOnWorker(compareLineWriters, seconds);
+        writerFigures.push_back(writerSeconds);
+        floorSideFigures.push_back(floorSideSeconds);
+        for (int step = 0; step < stepCount; ++step) figures[step].push_back(seconds[step]);
+    }
+    std::printf("%lld: %zu lines, %d rounds, medians\n", jobLimit, lineCount, rounds);
+    double sum = 0;
+    for (int step = 0; step < stepCount; ++step) {
+        double middle = median(figures[step]);
+        if (step <= closeView) sum += middle;
+        std::printf("  %-34s %10.1f ms\n", stepNames[step], 1000 * middle);
+        if (step == closeView) std::printf("  %-34s %10.1f ms\n", "sum of the steps", 1000 * sum);
+    }
+    double jobPerLine = median(figures[pairsAndRequests]) - median(figures[pairsAlone]);
+    std::printf("  one line's requests: %.0f ns in the job, %.0f ns in the floor\n",
+                1e9 * jobPerLine / static_cast<double>(lineCount),
+                1e9 * median(figures[floorRequests]) / static_cast<double>(lineCount));
+    std::printf("  the same lines in alternate blocks: %.0f ns by the job's writer, %.0f ns by "
+                "the floor's requests\n",
+                1e9 * median(writerFigures) / static_cast<double>(lineCount),
+                1e9 * median(floorSideFigures) / static_cast<double>(lineCount));
+    leaveScratchFolder(folder, "Out.txt");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 5;
+    std::vector<long long> limits;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            limits.push_back(std::strtoll(argv[i], nullptr, 10));
+    }
+    if (limits.empty()) limits = {100000000, 1000000000};
+    for (long long jobLimit : limits) benchmarkLimit(jobLimit, rounds);
+    return 0;
+}
