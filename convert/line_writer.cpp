@@ -11,9 +11,14 @@ namespace {
 const char lineEnd[2] = {'\r', '\n'};
 
 // One write request with the error boxes off; true when every byte went out.
-bool writeRequest(HANDLE file, const char* bytes, DWORD count) {
+// The mode calls are written out rather than passed a lambda: the job makes
+// millions of these requests, and the lambda's captures, handed over in
+// memory, cost tens of nanoseconds a request.
+inline bool writeRequest(HANDLE file, const char* bytes, DWORD count) {
     DWORD written = 0;
-    BOOL succeeded = quietly([&] { return writeFileSeam(file, bytes, count, &written, nullptr); });
+    UINT previousMode = quietErrorMode();
+    BOOL succeeded = writeFileSeam(file, bytes, count, &written, nullptr);
+    restoreErrorMode(previousMode);
     return succeeded && written == count;
 }
 }  // namespace

@@ -12,9 +12,11 @@
 #include <windows.h>
 
 // Switches the boxes off; returns the mode to give back to restoreErrorMode.
-UINT quietErrorMode();
+// Both are inline: the report's write requests pass here millions of times,
+// and under Wine a call more per request shows in the job's time.
+inline UINT quietErrorMode() { return SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX); }
 
-void restoreErrorMode(UINT previousMode);
+inline void restoreErrorMode(UINT previousMode) { SetErrorMode(previousMode); }
 
 // Runs one system call with the error boxes off and returns its result.
 // The call's own GetLastError value must be read inside the lambda: it is
