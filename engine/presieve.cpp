@@ -5,7 +5,8 @@
 #include "engine/presieve.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <emmintrin.h>
 #include <utility>
 
 #include "engine/wheel_layout.h"
@@ -71,16 +72,12 @@ void buildPatterns(PresievePatterns<Groups>& patterns, const PrimeGroup (&groups
     }
 }
 
-std::uint64_t loadWord(const std::uint8_t* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
+__m128i loadBlock(const std::uint8_t* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
 
-// The patterns' word at i, each pattern read from its own source.
+// The patterns' 16 bytes at i, each pattern read from its own source.
 template <std::size_t... G>
-std::uint64_t wordUnionAt(const std::uint8_t* const* source, std::size_t i, std::index_sequence<G...>) {
-    return (loadWord(source[G] + i) | ...);
+__m128i blockUnionAt(const std::uint8_t* const* source, std::size_t i, std::index_sequence<G...>) {
+    return (loadBlock(source[G] + i) | ...);
 }
 
 template <std::size_t... G>
@@ -90,8 +87,9 @@ std::uint8_t byteUnionAt(const std::uint8_t* const* source, std::size_t i, std::
 
 // The union of the patterns over the segment of length bytes from byte
 // firstByte, ORed with the segment's own bytes when Keep; else the segment
-// is written and never read: a fresh page that is read before it is
-// written is faulted in twice.
+// is written and never read, in stores that go past the caches: a fresh
+// page that is read before it is written is faulted in twice, and such a
+// store does not first read its line, which at 10^10 none of the caches holds.
 template <int Groups, bool Keep>
 void layPatterns(const PresievePatterns<Groups>& patterns, std::uint8_t* segment, std::int64_t firstByte,
                  std::size_t length) {
@@ -100,16 +98,27 @@ void layPatterns(const PresievePatterns<Groups>& patterns, std::uint8_t* segment
         source[g] = patterns.bytes.data() + patterns.start[g] +
                     static_cast<std::size_t>(firstByte % static_cast<std::int64_t>(patterns.period[g]));
     constexpr auto groups = std::make_index_sequence<Groups>{};
-    // Deliberate hot loop: eight bytes of all patterns per pass, then the rest byte by byte.
+    auto layByte = [&](std::size_t i) {
+        segment[i] = static_cast<std::uint8_t>((Keep ? segment[i] : 0) | byteUnionAt(source, i, groups));
+    };
+    // Byte by byte up to the segment's first 16-byte boundary, which the
+    // aligned stores need; then the deliberate hot loop, sixteen bytes of
+    // all patterns per pass; then the rest byte by byte.
     std::size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        std::uint64_t word = wordUnionAt(source, i, groups);
+    for (; i < length && reinterpret_cast<std::uintptr_t>(segment + i) % 16 != 0; ++i)
+        layByte(i);
+    for (; i + 16 <= length; i += 16) {
+        __m128i* block = reinterpret_cast<__m128i*>(segment + i);
         if (Keep)
-            word |= loadWord(segment + i);
-        std::memcpy(segment + i, &word, sizeof word);
+            _mm_store_si128(block, _mm_or_si128(_mm_load_si128(block), blockUnionAt(source, i, groups)));
+        else
+            _mm_stream_si128(block, blockUnionAt(source, i, groups));
     }
     for (; i < length; ++i)
-        segment[i] = static_cast<std::uint8_t>((Keep ? segment[i] : 0) | byteUnionAt(source, i, groups));
+        layByte(i);
+    // The streamed stores are ordered before whatever follows the segment.
+    if (!Keep)
+        _mm_sfence();
 }
 
 // Clears the bits of the groups' primes themselves, which their patterns

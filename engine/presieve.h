@@ -35,8 +35,8 @@ void buildPresievePatterns(PresievePatterns<presieveGroupCount>& patterns, std::
                            std::size_t longestSegment);
 
 // Writes the union of the patterns over the segment of length bytes that
-// starts at byte firstByte, whatever it held: the bitmap is all zeros before
-// its presieve.
+// starts at byte firstByte, whatever it held (the bitmap is all zeros before
+// its presieve), in stores past the caches that are fenced before it returns.
 void presieveSegment(const PresievePatterns<presieveGroupCount>& patterns, std::uint8_t* segment,
                      std::int64_t firstByte, std::size_t length);
 

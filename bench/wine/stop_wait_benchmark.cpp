@@ -3,7 +3,8 @@
 // (fresh "~data.tmp", every zero written, one view), run on an idle-priority
 // worker. Beside it the page-in floor: a fresh file made the same way whose
 // view is touched once per page with nothing else, since the first batch
-// must reach every page of the bitmap. Three runs per limit.
+// must reach every page of the bitmap. Three runs per limit, under a header
+// that names the processor and the system.
 //   stop_wait_benchmark.exe [limit ...]   (default: 10^8 10^9 10^10)
 #include <algorithm>
 #include <cstdio>
@@ -34,19 +35,31 @@ void mapFreshFileOrQuit() {
     std::exit(1);
 }
 
-// The end of the last batch (or the start of the sieve), and the longest batch.
+// The end of the last batch (or the start of the sieve); the longest batch,
+// its number (from 1) of how many; the first batch, the presieve, apart,
+// since its length is the patterns' work and the others' the striking's.
 long long lastBatchEnd = 0;
 double longestBatchSeconds = 0;
+int longestBatch = 0;
+int batchCount = 0;
+double firstBatchSeconds = 0;
 double sieveSeconds = 0;  // the whole sieve, for comparison
 
 void timeBatch() {
-    longestBatchSeconds = std::max(longestBatchSeconds, secondsSince(lastBatchEnd));
+    double seconds = secondsSince(lastBatchEnd);
+    ++batchCount;
+    if (batchCount == 1) firstBatchSeconds = seconds;
+    if (seconds > longestBatchSeconds) {
+        longestBatchSeconds = seconds;
+        longestBatch = batchCount;
+    }
     lastBatchEnd = counterNow();
 }
 
 DWORD WINAPI sieveOnFreshFile(LPVOID) {
     mapFreshFileOrQuit();
     longestBatchSeconds = 0;
+    batchCount = 0;
     SeamGuard<SieveBatchHook> batches{afterSieveBatchSeam, timeBatch};
     lastBatchEnd = counterNow();
     long long start = lastBatchEnd;
@@ -69,6 +82,33 @@ double pageInFreshFile() {
     return seconds;
 }
 
+// The processor's name as the system's registry gives it.
+std::string processorName() {
+    char name[256] = {};
+    DWORD size = sizeof name - 1;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return "unknown";
+    LONG read = RegQueryValueExA(key, "ProcessorNameString", nullptr, nullptr,
+                                 reinterpret_cast<BYTE*>(name), &size);
+    RegCloseKey(key);
+    return read == ERROR_SUCCESS ? name : "unknown";
+}
+
+// The system the figures come from: Wine and its version, or Windows; and
+// whether this 32-bit program runs on a 32-bit system or under WoW64 on a
+// 64-bit one (a 64-bit Wine prefix).
+std::string systemKind() {
+    using VersionOf = const char*(CDECL*)();
+    auto wineVersion = reinterpret_cast<VersionOf>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    std::string system = wineVersion != nullptr ? std::string("Wine ") + wineVersion() + ", " : "Windows, ";
+    return system + (wow64 ? "64-bit (WoW64)" : "32-bit") + (wineVersion != nullptr ? " prefix" : "");
+}
+
 double longestWait(std::int64_t jobLimit) {
     beginJob(jobLimit);
     HANDLE worker = CreateThread(nullptr, 0, sieveOnFreshFile, nullptr, 0, nullptr);
@@ -88,16 +128,17 @@ int main(int argc, char** argv) {
     GetTempPathA(sizeof folder, folder);
     SetCurrentDirectoryA(folder);
     prepareJobFiles("Out.txt");
-    std::printf("%12s %12s %4s %16s %14s %7s %10s\n", "limit", "S bytes", "run", "longest wait ms",
-                "page-in ms", "ratio", "sieve ms");
+    std::printf("processor: %s\nsystem: %s\n", processorName().c_str(), systemKind().c_str());
+    std::printf("%12s %12s %4s %16s %10s %14s %7s %14s %10s\n", "limit", "S bytes", "run", "longest wait ms",
+                "batch", "page-in ms", "ratio", "presieve ms", "sieve ms");
     for (std::int64_t jobLimit : limits) {
         for (int run = 1; run <= runsPerLimit; ++run) {
             double wait = longestWait(jobLimit);
             double pageIn = pageInFreshFile();
-            std::printf("%12lld %12lld %4d %16.1f %14.1f %7.2f %10.1f\n",
+            std::printf("%12lld %12lld %4d %16.1f %4d of %2d %14.1f %7.2f %14.1f %10.1f\n",
                         static_cast<long long>(jobLimit),
-                        static_cast<long long>(bitmapByteCount(jobLimit)), run, 1000 * wait,
-                        1000 * pageIn, wait / pageIn, 1000 * sieveSeconds);
+                        static_cast<long long>(bitmapByteCount(jobLimit)), run, 1000 * wait, longestBatch,
+                        batchCount, 1000 * pageIn, wait / pageIn, 1000 * firstBatchSeconds, 1000 * sieveSeconds);
         }
     }
     DeleteFileA(bitmapFilePath);
