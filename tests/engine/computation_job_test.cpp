@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/seams.h"
 #include "engine/computation_job.h"
 #include "engine/failure_message.h"
 #include "engine/job_clock.h"
@@ -124,6 +125,58 @@ TEST_F(ComputationJobTest, secondJobStartsFromANewBitmapAndANewReport) {
     EXPECT_EQ(pairCount.load(), 35);
     EXPECT_EQ(fileBytes("Out.txt"), referenceReport(1000));
     EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000));
+}
+
+namespace {
+// The file calls of one job in order, each with whether it ran with both
+// error boxes off; the writes of the report as one entry per run of them.
+std::vector<std::string> callModes;
+
+void noteCallMode(const std::string& call) {
+    UINT mode = SetErrorMode(0);
+    SetErrorMode(mode);
+    const UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+    std::string entry = call + ((mode & quiet) == quiet ? " quietly" : " as the caller set it");
+    if (callModes.empty() || callModes.back() != entry || call != "write") callModes.push_back(entry);
+}
+
+BOOL WINAPI deleteNotingMode(LPCSTR name) {
+    noteCallMode("delete");
+    return DeleteFileA(name);
+}
+
+HANDLE WINAPI createNotingMode(LPCSTR name, DWORD access, DWORD share,
+                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                               HANDLE model) {
+    noteCallMode(disposition == OPEN_EXISTING ? "open" : "create");
+    return CreateFileA(name, access, share, security, disposition, flags, model);
+}
+
+BOOL WINAPI writeNotingMode(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
+                            LPOVERLAPPED overlapped) {
+    noteCallMode("write");
+    return WriteFile(file, bytes, count, written, overlapped);
+}
+}  // namespace
+
+// The delete and the create of the backing file, the create of the report
+// and its writes run with the boxes off; the open of the backing file just
+// made runs in the program's own mode, as do the rest of the program's calls.
+TEST_F(ComputationJobTest, eachFileCallRunsInItsOwnErrorMode) {
+    callModes.clear();
+    UINT programMode = SetErrorMode(0);
+    {
+        SeamGuard<decltype(deleteFileSeam)> deletes{deleteFileSeam, deleteNotingMode};
+        SeamGuard<decltype(createFileSeam)> creates{createFileSeam, createNotingMode};
+        SeamGuard<decltype(writeFileSeam)> writes{writeFileSeam, writeNotingMode};
+        runJob(1000);
+    }
+    UINT modeAfter = SetErrorMode(programMode);
+    EXPECT_EQ(callModes, (std::vector<std::string>{"delete quietly", "create quietly",
+                                                   "open as the caller set it", "create quietly",
+                                                   "write quietly"}));
+    EXPECT_EQ(modeAfter, 0u);
+    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(1000));
 }
 
 // Windows refuses an ordinary account a read-only file with ERROR_ACCESS_DENIED;
