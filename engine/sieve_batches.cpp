@@ -18,15 +18,23 @@
 namespace {
 // Work of one batch, its pass over the bitmap included, in marks of the
 // smallest struck primes per byte of bitmap. Measured: one such unit costs
-// about 0.07 s at 10^10 on an AMD EPYC natively (a fifth more in the 32-bit
-// program), so a batch of the smallest budget takes about 0.15 s there
-// (0.2 s in the 32-bit program), below the first batch on fresh pages
-// (about 0.25 s natively, most of it bringing the pages in).
-constexpr double smallestBatchBudget = 2.2;
+// about 0.07 s at 10^10 on an AMD EPYC natively, so a batch of the smallest
+// budget takes about 0.19 s there, below the first batch on fresh pages
+// (about 0.27 s, most of it bringing the pages in).
+constexpr double smallestBatchBudget = 2.7;
+// The 32-bit program (the one users run) has fewer registers for its hot
+// loops and a word of half the width for the patterns: a unit of work costs
+// it about 1.2 times as much (1.25 taken, for its heavier small primes), and
+// the first batch's patterns about 0.9 of striking their primes where
+// natively 0.4. Its batches take that much less work, so that they take
+// about as long (0.21 s at 10^10 under Wine).
+constexpr bool thirtyTwoBitBuild = sizeof(void*) < 8;
+constexpr double unitCost = thirtyTwoBitBuild ? 1.25 : 1.0;
+constexpr double patternCost = thirtyTwoBitBuild ? 0.9 : 0.4;
 // Below this many bitmap bytes the budget grows as the bitmap shrinks, so
 // that each batch takes about as long as at 10^10: a smaller bitmap gets
 // fewer passes over it, each of them a larger part of its sieve.
-constexpr double budgetGrowsBelowBytes = 7.3e8;
+constexpr double budgetGrowsBelowBytes = 9e8;
 // Yet at least this many batches after the presieve, so that Stop and the
 // sieve's bar have several to go by from 10^7 on.
 constexpr double fewestBatches = 3;
@@ -37,13 +45,8 @@ constexpr double passCost = 0.35;
 // root ends in lastBlock.
 double batchBudgetFor(std::int64_t lastBlock) {
     double bytes = 30.0 * static_cast<double>(lastBlock) * static_cast<double>(lastBlock);
-    return std::max(smallestBatchBudget, budgetGrowsBelowBytes / bytes);
+    return std::max(smallestBatchBudget, budgetGrowsBelowBytes / bytes) / unitCost;
 }
-
-// The first batch lays its first primes as patterns (engine/presieve.h),
-// which costs about this share of striking them in the 32-bit program
-// (0.4 natively); Stop waits there, so the plan takes that.
-constexpr double patternCost = 0.9;
 
 // A visit of a prime to a segment costs about as much as this many marks.
 constexpr double visitCost = 4.0;
@@ -67,7 +70,7 @@ double weightOf(const std::vector<std::uint32_t>& primes, std::size_t i, std::in
     std::size_t segmentBytes = p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
     double perByte = 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytes);
     if (i < firstBatchPatternPrimes)
-        perByte *= patternCost;
+        perByte *= patternCost;  // laid as the first batch's patterns (engine/presieve.h)
     return perByte * shareStruckBy(p, lastBlock);
 }
 
