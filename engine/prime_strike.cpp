@@ -64,6 +64,46 @@ std::size_t leaveAt(SievingPrime& prime, int wheel, std::size_t index) {
     return index;
 }
 
+static_assert(wheelGaps[0] == 6 && wheelGaps[1] == 4 && wheelGaps[2] == 2 && wheelGaps[3] == 4 &&
+                  wheelGaps[4] == 2 && wheelGaps[5] == 4 && wheelGaps[6] == 6 && wheelGaps[7] == 2,
+              "strikeWholeTurns steps by these gaps");
+
+// Marks whole turns from index (a multiple with m = 1 mod 30) while index is
+// below turnsEnd; returns the index after the last turn. The index steps
+// through the turn by the gaps times q, and each mark lies a constant carry
+// beyond it: four live values (the index, 2q, 4q, 6q) in place of eight
+// offsets, so that the 32-bit program, with seven registers, keeps them all
+// in registers rather than reloading offsets in each turn.
+template <int R>
+std::size_t strikeWholeTurns(std::uint8_t* segment, std::size_t index, std::size_t turnsEnd,
+                             std::size_t q) {
+    if (index >= turnsEnd)
+        return index;
+    constexpr const std::uint8_t* bit = strikeTables.bit[R];
+    constexpr const std::uint8_t* carry = strikeTables.carrySince1[R];
+    const std::size_t q2 = 2 * q, q4 = 4 * q, q6 = 6 * q;
+    // Deliberate hot loop, unrolled over one turn.
+    do {
+        segment[index] |= bit[0];
+        index += q6;
+        segment[index + carry[1]] |= bit[1];
+        index += q4;
+        segment[index + carry[2]] |= bit[2];
+        index += q2;
+        segment[index + carry[3]] |= bit[3];
+        index += q4;
+        segment[index + carry[4]] |= bit[4];
+        index += q2;
+        segment[index + carry[5]] |= bit[5];
+        index += q4;
+        segment[index + carry[6]] |= bit[6];
+        index += q6;
+        segment[index + carry[7]] |= bit[7];
+        index += q2 + carry[8];
+    } while (index < turnsEnd);
+    return index;
+}
+
 // Marks the prime's multiples from index while they lie before end, and
 // leaves the prime at the wheel index of the first one beyond; returns its
 // index. The wheel is entered once, at the prime's wheel index; single steps
@@ -75,27 +115,15 @@ std::size_t strikeAroundTheWheel(std::uint8_t* segment, std::size_t index, std::
                                  SievingPrime& prime) {
     constexpr const std::uint8_t* bit = strikeTables.bit[R];
     const std::size_t q = prime.quotient;
-    const std::size_t turn = 30 * q + static_cast<std::size_t>(wheelResidues[R]);
-    const std::size_t o1 = turnOffset<R>(q, 1), o2 = turnOffset<R>(q, 2), o3 = turnOffset<R>(q, 3);
-    const std::size_t o4 = turnOffset<R>(q, 4), o5 = turnOffset<R>(q, 5), o6 = turnOffset<R>(q, 6);
-    const std::size_t o7 = turnOffset<R>(q, 7);
-    const std::size_t turnsEnd = end > o7 ? end - o7 : 0;
+    const std::size_t lastMark = turnOffset<R>(q, 7);
+    const std::size_t turnsEnd = end > lastMark ? end - lastMark : 0;
     // Deliberate hot loop: a jump into the wheel, then round it; the steps
     // are unrolled, so that every distance and bit is a constant of R.
     switch (prime.wheelIndex) {
         default:
             for (;;) {
                 case 0:
-                    for (; index < turnsEnd; index += turn) {
-                        segment[index] |= bit[0];
-                        segment[index + o1] |= bit[1];
-                        segment[index + o2] |= bit[2];
-                        segment[index + o3] |= bit[3];
-                        segment[index + o4] |= bit[4];
-                        segment[index + o5] |= bit[5];
-                        segment[index + o6] |= bit[6];
-                        segment[index + o7] |= bit[7];
-                    }
+                    index = strikeWholeTurns<R>(segment, index, turnsEnd, q);
                     if (index >= end) return leaveAt(prime, 0, index);
                     segment[index] |= bit[0];
                     index += stepOf<R, 0>(q);

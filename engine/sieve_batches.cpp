@@ -2,34 +2,50 @@
 // p strikes about 8 / p marks per byte, and a mark costs more the larger p
 // is (fewer whole turns of the wheel per segment, a segment in a slower
 // cache); a prime also costs one visit per segment even when it has no
-// multiple there. The work is split into as many equal shares as the
-// budget asks for, and a batch closes once its weight reaches a share, at
-// the end of the block of its last prime.
+// multiple there. A prime strikes only from its square on, so near the
+// square root of the limit it covers a small end of the bitmap; and each
+// batch costs one pass over the bitmap besides its marks. The work is split
+// into as many equal shares as the budget asks for, and a batch closes once
+// its weight reaches a share, at the end of the block of its last prime.
 #include "engine/sieve_batches.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/presieve.h"
 #include "engine/wheel_layout.h"
 
 namespace {
-// Work of one batch, in marks of the smallest struck primes per byte of
-// bitmap. Measured: one such unit costs about 0.05 s at 10^10 on x86-64, so
-// a batch of the smallest budget stays near 0.15 s there, below the first
-// batch on fresh pages (about 0.2 s, most of it bringing the pages in).
-// Each batch is one more pass over the bitmap, about a tenth of a batch's
-// time, so a smaller bitmap, whose batches are short anyway, gets fewer and
-// larger ones (about 20 ms at 10^9), yet never fewer than four from 10^7 on.
+// Work of one batch, its pass over the bitmap included, in marks of the
+// smallest struck primes per byte of bitmap. Measured: one such unit costs
+// about 0.07 s at 10^10 on an AMD EPYC natively, so a batch of the smallest
+// budget takes about 0.19 s there, below the first batch on fresh pages
+// (about 0.27 s, most of it bringing the pages in).
 constexpr double smallestBatchBudget = 2.7;
-constexpr double largestBatchBudget = 4.5;
-// The bitmap bytes at which the budget starts to grow above the smallest.
+// The 32-bit program (the one users run) has fewer registers for its hot
+// loops and a word of half the width for the patterns: a unit of work costs
+// it about 1.2 times as much (1.25 taken, for its heavier small primes), and
+// the first batch's patterns about 0.9 of striking their primes where
+// natively 0.4. Its batches take that much less work, so that they take
+// about as long (0.21 s at 10^10 under Wine).
+constexpr bool thirtyTwoBitBuild = sizeof(void*) < 8;
+constexpr double unitCost = thirtyTwoBitBuild ? 1.25 : 1.0;
+constexpr double patternCost = thirtyTwoBitBuild ? 0.9 : 0.4;
+// Below this many bitmap bytes the budget grows as the bitmap shrinks, so
+// that each batch takes about as long as at 10^10: a smaller bitmap gets
+// fewer passes over it, each of them a larger part of its sieve.
 constexpr double budgetGrowsBelowBytes = 9e8;
+// Yet at least this many batches after the presieve, so that Stop and the
+// sieve's bar have several to go by from 10^7 on.
+constexpr double fewestBatches = 3;
+// A pass over the bitmap costs about as much as this much work.
+constexpr double passCost = 0.35;
 
 // The budget for a bitmap of 30 * lastBlock^2 bytes, the size whose square
 // root ends in lastBlock.
 double batchBudgetFor(std::int64_t lastBlock) {
     double bytes = 30.0 * static_cast<double>(lastBlock) * static_cast<double>(lastBlock);
-    return std::min(largestBatchBudget, std::max(smallestBatchBudget, budgetGrowsBelowBytes / bytes));
+    return std::max(smallestBatchBudget, budgetGrowsBelowBytes / bytes) / unitCost;
 }
 
 // A visit of a prime to a segment costs about as much as this many marks.
@@ -40,9 +56,22 @@ double markCost(std::uint32_t p) {
     return 1 + std::log2(p / 64.0) / 3;
 }
 
-double weightOf(std::uint32_t p, std::size_t smallSegmentBytes, std::size_t largeSegmentBytes) {
+// The share of the bitmap that p strikes: from its square, the byte
+// p * p / 30, to the end, about 30 * lastBlock^2 bytes.
+double shareStruckBy(std::uint32_t p, std::int64_t lastBlock) {
+    double rootShare = p / (30.0 * static_cast<double>(lastBlock));
+    return std::max(0.0, 1 - rootShare * rootShare);
+}
+
+// The weight of primes[i], in a sieve whose last block is lastBlock.
+double weightOf(const std::vector<std::uint32_t>& primes, std::size_t i, std::int64_t lastBlock,
+                std::size_t smallSegmentBytes, std::size_t largeSegmentBytes) {
+    const std::uint32_t p = primes[i];
     std::size_t segmentBytes = p < largeSegmentFrom ? smallSegmentBytes : largeSegmentBytes;
-    return 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytes);
+    double perByte = 8.0 / p * markCost(p) + visitCost / static_cast<double>(segmentBytes);
+    if (i < firstBatchPatternPrimes)
+        perByte *= patternCost;  // laid as the first batch's patterns (engine/presieve.h)
+    return perByte * shareStruckBy(p, lastBlock);
 }
 
 // Bounds of the sizes a cache can give. A small segment below 16 KiB would
@@ -93,12 +122,13 @@ std::vector<SieveBatch> planSieveBatches(const std::vector<std::uint32_t>& prime
     // the work, so that none is left much shorter than the others.
     const std::size_t largeSegmentBytes = largeSegmentBytesFor(lastBlock, sizes.largestLarge);
     double total = 0;
-    for (std::uint32_t p : primes)
-        total += weightOf(p, sizes.small, largeSegmentBytes);
-    const double share = total / std::max(1.0, std::ceil(total / batchBudgetFor(lastBlock)));
+    for (std::size_t i = 0; i < primes.size(); ++i)
+        total += weightOf(primes, i, lastBlock, sizes.small, largeSegmentBytes);
+    const double marksPerBatch = batchBudgetFor(lastBlock) - passCost;
+    const double share = total / std::max(fewestBatches, std::ceil(total / marksPerBatch));
     double weight = 0;
     for (std::size_t i = 0; i + 1 < primes.size(); ++i) {
-        weight += weightOf(primes[i], sizes.small, largeSegmentBytes);
+        weight += weightOf(primes, i, lastBlock, sizes.small, largeSegmentBytes);
         if (weight >= share && blockEndsAfter(primes, i)) {
             batches.push_back(SieveBatch{i + 1, wheelByteOf(primes[i])});
             weight = 0;

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "convert/fpu_precision.h"
 #include "engine/job_start.h"
@@ -216,13 +218,26 @@ bool readForcedSizes(int argc, char** argv) {
     return true;
 }
 
-void printSegmentSizes(bool forced) {
+// The processor's name as the kernel tells it ("model name" in
+// /proc/cpuinfo), or "unknown", so that every figure printed names its machine.
+std::string processorName() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    const std::string key = "model name";
+    for (std::string line; std::getline(cpuinfo, line);) {
+        std::size_t colon = line.find(':');
+        if (line.compare(0, key.size(), key) == 0 && colon != std::string::npos && colon + 2 <= line.size())
+            return line.substr(colon + 2);
+    }
+    return "unknown";
+}
+
+void printMachineAndSegmentSizes(bool forced) {
     CacheSizes caches = readCacheSizes();
     SegmentSizes chosen = segmentSizesSeam();
-    std::printf("caches: level-1 data %zu KiB, level-2 %zu KiB (0: not told); segments%s: small %zu KiB,"
-                " large up to %zu KiB\n\n",
-                caches.level1Data / 1024, caches.level2 / 1024, forced ? " (forced)" : "", chosen.small / 1024,
-                chosen.largestLarge / 1024);
+    std::printf("processor: %s; caches: level-1 data %zu KiB, level-2 %zu KiB (0: not told);\n"
+                "segments%s: small %zu KiB, large up to %zu KiB\n\n",
+                processorName().c_str(), caches.level1Data / 1024, caches.level2 / 1024,
+                forced ? " (forced)" : "", chosen.small / 1024, chosen.largestLarge / 1024);
 }
 }  // namespace
 
@@ -238,7 +253,7 @@ int main(int argc, char** argv) {
                 "simple: the simple sieve, one bit at a time, one run; page-in: bringing the bitmap's pages in;\n"
                 "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches;\n"
                 "touch: one write to each page of a fresh bitmap alone, the floor of the first batch.\n");
-    printSegmentSizes(argc > 1);
+    printMachineAndSegmentSizes(argc > 1);
     std::printf("limit   ours [s]  ref [s]  ours/ref simple [s] simple/ours page-in  fresh [s]  batch [ms]"
                 " touch [ms] batch/touch twin pairs peak RSS [MiB]\n");
     bool agree = true;

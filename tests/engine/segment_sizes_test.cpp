@@ -1,11 +1,14 @@
-// The segment sizes a machine's caches give, and a bitmap that is the same
-// whatever sizes made it, at a limit where the large segment grows.
+// The segment sizes a machine's caches give, the batches of a few limits,
+// and a bitmap that is the same whatever sizes made it, at a limit where the
+// large segment grows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/sieve.h"
+#include "engine/sieve_batches.h"
+#include "engine/sieving_primes.h"
 #include "engine/seams.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/seam_guard.h"
@@ -45,6 +48,24 @@ TEST(LargeSegmentBytesFor, growsWithTheRootUpToTheLargest) {
         EXPECT_EQ(largeSegmentBytesFor(c.lastBlock, c.largestLarge), c.bytes) << c.lastBlock;
 }
 
+// Each batch is one pass over the bitmap: a plan of many more batches than
+// the budget asks for makes the sieve that much slower, one of fewer makes
+// Stop wait longer; either way the last batch ends at the last block.
+TEST(PlanSieveBatches, takeFewPassesAndEndAtTheLastBlock) {
+    struct Case { std::int64_t limit; std::size_t fewest, most; };
+    const Case cases[] = {{10000000, 3, 3}, {1000000000, 3, 3}, {10000000000, 8, 12}};
+    for (const Case& c : cases) {
+        const std::int64_t root = integerSquareRoot(c.limit);
+        const std::int64_t lastBlock = (root + 29) / 30;
+        std::vector<std::uint32_t> primes = primesBetween(59, static_cast<std::uint32_t>(root));
+        std::vector<SieveBatch> plan = planSieveBatches(primes, lastBlock, fallbackSegmentSizes);
+        EXPECT_GE(plan.size(), c.fewest) << c.limit;
+        EXPECT_LE(plan.size(), c.most) << c.limit;
+        ASSERT_FALSE(plan.empty());
+        EXPECT_EQ(plan.back().primeEnd, primes.size()) << c.limit;
+        EXPECT_EQ(plan.back().lastBlock, lastBlock) << c.limit;
+    }
+}
 
 class SieveSizes : public EngineTest {
 protected:
