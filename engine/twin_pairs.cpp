@@ -101,39 +101,16 @@ inline void listWordPlaces(std::uint64_t places, int wordIndex, GroupPlaces& lis
         list.bits[list.count++] = static_cast<std::uint16_t>(base + __builtin_ctzll(places));
 }
 
-// The lines of a group's listed places, each in a slot of its own, all made
-// before the first is written: between two write requests the search then
-// only hands the next line over, and the lines are made in one run on warm
-// caches instead of each right after a system call. A line is still written
-// only when every line before it has been.
-struct GroupLines {
-    char text[(groupWords * placesPerWord + 1) * pairLineCapacity];
-    std::uint8_t length[groupWords * placesPerWord + 1];
-};
-GroupLines groupLines;
-
-void makeListedLines(std::int64_t first, const GroupPlaces& list) {
-    for (int i = 0; i < list.count; ++i)
-        groupLines.length[i] = static_cast<std::uint8_t>(formatPairLine(
-            lineText, smallerMemberAt(first, list.bits[i]), groupLines.text + i * pairLineCapacity));
-}
-
-void writeListedLine(int i, std::int64_t& count) {
-    lineSink(groupLines.text + i * pairLineCapacity, groupLines.length[i]);
-    pairCount.store(++count, std::memory_order_relaxed);
-}
-
 // Writes the pairs of the listed places of the group from byte first on;
 // true when halted. After a halt is seen, the rest of that byte's pairs are
 // still written and pairCursor is left at the byte's block base.
 bool reportListedPairs(std::int64_t first, const GroupPlaces& list, std::int64_t& count) {
-    makeListedLines(first, list);
     for (int i = 0; i < list.count; ++i) {
-        writeListedLine(i, count);
+        reportPair(smallerMemberAt(first, list.bits[i]), count);
         if (haltRequested()) {
             const int byte = list.bits[i] / 8;
             while (++i < list.count && list.bits[i] / 8 == byte)
-                writeListedLine(i, count);
+                reportPair(smallerMemberAt(first, list.bits[i]), count);
             pairCursor.store(30 * (first + byte), std::memory_order_relaxed);
             return true;
         }
