@@ -50,7 +50,7 @@ constexpr Size sizes[] = {{8, 5, true}, {9, 3, true}, {10, 2, false}};
 
 // One size's figures, in seconds.
 struct Figures {
-    double ours = 1e300, reference = 1e300, simple = 0, fresh = 0, longestBatch = 0, pageIn = 0, touch = 0;
+    double ours = 1e300, pairs = 0, reference = 1e300, simple = 0, fresh = 0, longestBatch = 0, pageIn = 0, touch = 0;
 };
 
 // The end of the last batch, and the longest batch of the running sieve.
@@ -67,6 +67,9 @@ void timeBatch() {
 }
 
 void discardLine(const char*, std::size_t) {}
+
+// The pair scan's share of the last job timed.
+double lastPairSeconds = 0;
 
 // A fresh zero-filled bitmap; with pagedIn its pages are brought in here, as
 // a zeroed vector's would be, else the sieve faults them in as it goes.
@@ -96,7 +99,9 @@ double timeJob(std::int64_t n, void (*sieve)(), void (*pairs)(), bool pagedIn, d
     startJob(n);
     Clock::time_point start = lastBatchEnd = Clock::now();
     sieve();
+    Clock::time_point sieved = Clock::now();
     pairs();
+    lastPairSeconds = secondsSince(sieved);
     double seconds = secondsSince(start);
     munmap(bitmapBase, static_cast<std::size_t>(bytes));
     bitmapBase = nullptr;
@@ -150,7 +155,11 @@ bool countAgrees(const char* who, std::int64_t n, std::int64_t counted) {
 bool timeBest(std::int64_t n, int runs, Figures& figures) {
     bool agree = true;
     for (int run = 0; run < runs; ++run) {
-        figures.ours = std::min(figures.ours, timeJob(n, ourSieve, ourPairs, true, &figures.pageIn));
+        double seconds = timeJob(n, ourSieve, ourPairs, true, &figures.pageIn);
+        if (seconds < figures.ours) {
+            figures.ours = seconds;
+            figures.pairs = lastPairSeconds;
+        }
         agree &= countAgrees("ours", n, pairCount.load());
         std::int64_t twins = 0;
         figures.reference = std::min(figures.reference, timeReference(n, twins));
@@ -172,7 +181,8 @@ bool timeFresh(std::int64_t n, Figures& figures) {
 }
 
 void printRow(const Size& size, const Figures& f) {
-    std::printf("10^%-3d %9.3f %11.3f %8.2f", size.exponent, f.ours, f.reference, f.ours / f.reference);
+    std::printf("10^%-3d %9.3f %9.3f %11.3f %8.2f", size.exponent, f.ours, f.pairs, f.reference,
+                f.ours / f.reference);
     if (size.withSimple)
         std::printf(" %10.2f %11.1f", f.simple, f.simple / f.ours);
     else
@@ -249,12 +259,13 @@ int main(int argc, char** argv) {
     useExtendedPrecision();
     primesieve::set_num_threads(1);
     std::printf("ours: sieve + pair scan, report discarded, best of several runs on a paged-in bitmap;\n"
+                "pairs: the pair scan's part of that run, the making of its lines included;\n"
                 "ref: the reference sieve's count_twins on one thread, best of as many runs;\n"
                 "simple: the simple sieve, one bit at a time, one run; page-in: bringing the bitmap's pages in;\n"
                 "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches;\n"
                 "touch: one write to each page of a fresh bitmap alone, the floor of the first batch.\n");
     printMachineAndSegmentSizes(argc > 1);
-    std::printf("limit   ours [s]  ref [s]  ours/ref simple [s] simple/ours page-in  fresh [s]  batch [ms]"
+    std::printf("limit   ours [s] pairs [s]  ref [s]  ours/ref simple [s] simple/ours page-in  fresh [s]  batch [ms]"
                 " touch [ms] batch/touch twin pairs peak RSS [MiB]\n");
     bool agree = true;
     for (const Size& size : sizes)
