@@ -19,17 +19,19 @@ namespace {
 // Work of one batch, its pass over the bitmap included, in marks of the
 // smallest struck primes per byte of bitmap. Measured: one such unit costs
 // about 0.07 s at 10^10 on an AMD EPYC natively, so a batch of the smallest
-// budget takes about 0.19 s there, below the first batch on fresh pages
-// (about 0.27 s, most of it bringing the pages in).
-constexpr double smallestBatchBudget = 2.7;
+// budget takes about 0.24 s there, still below the first batch on fresh
+// pages (about 0.26 s, most of it bringing the pages in); each batch fewer
+// saves a pass over the bitmap, about 25 ms there.
+constexpr double smallestBatchBudget = 3.4;
 // The 32-bit program (the one users run) has fewer registers for its hot
 // loops and a word of half the width for the patterns: a unit of work costs
-// it about 1.2 times as much (1.25 taken, for its heavier small primes), and
-// the first batch's patterns about 0.9 of striking their primes where
-// natively 0.4. Its batches take that much less work, so that they take
-// about as long (0.21 s at 10^10 under Wine).
+// it about 1.2 times as much, and the first batch's patterns about 0.9 of
+// striking their primes where natively 0.4. Under Wine its pages come from
+// the system's file cache, so its first batch is short (about 0.07 s at
+// 10^10) and the later ones set the wait for Stop: they take 1.6 times less
+// work, so that they stay near 0.2 s at 10^10 under Wine.
 constexpr bool thirtyTwoBitBuild = sizeof(void*) < 8;
-constexpr double unitCost = thirtyTwoBitBuild ? 1.25 : 1.0;
+constexpr double unitCost = thirtyTwoBitBuild ? 1.6 : 1.0;
 constexpr double patternCost = thirtyTwoBitBuild ? 0.9 : 0.4;
 // Below this many bitmap bytes the budget grows as the bitmap shrinks, so
 // that each batch takes about as long as at 10^10: a smaller bitmap gets

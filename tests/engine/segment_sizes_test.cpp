@@ -53,7 +53,7 @@ TEST(LargeSegmentBytesFor, growsWithTheRootUpToTheLargest) {
 // Stop wait longer; either way the last batch ends at the last block.
 TEST(PlanSieveBatches, takeFewPassesAndEndAtTheLastBlock) {
     struct Case { std::int64_t limit; std::size_t fewest, most; };
-    const Case cases[] = {{10000000, 3, 3}, {1000000000, 3, 3}, {10000000000, 8, 12}};
+    const Case cases[] = {{10000000, 3, 3}, {1000000000, 3, 3}, {10000000000, 6, 12}};
     for (const Case& c : cases) {
         const std::int64_t root = integerSquareRoot(c.limit);
         const std::int64_t lastBlock = (root + 29) / 30;
