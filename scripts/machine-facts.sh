@@ -12,7 +12,7 @@ cache_of() {  # level, type: the size of cpu0's cache of that level and type
     done
     echo "?"
 }
-echo "CPU: ${cpu:-unknown}, $(nproc) cores; per core level-1 data $(cache_of 1 Data)," \
+echo "CPU: ${cpu:-unknown}, $(nproc) of $(getconf _NPROCESSORS_ONLN) cores; per core level-1 data $(cache_of 1 Data)," \
      "level-2 $(cache_of 2 Unified); level-3 $(cache_of 3 Unified)"
 if [ -n "${WINEPREFIX:-}" ]; then
     # A 64-bit prefix runs 32-bit programs under WoW64 and has syswow64.
