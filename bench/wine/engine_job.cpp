@@ -1,5 +1,8 @@
 #include "bench/wine/engine_job.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <windows.h>
 
 #include "bench/wine/line_floor.h"
@@ -36,4 +39,22 @@ double timeJob(std::int64_t jobLimit, const std::string& reportName) {
     // job's seconds.
     while (workerActive.load(std::memory_order_acquire) != 0) Sleep(1);
     return secondsSince(start);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds) {
+    std::vector<long long> limits;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            limits.push_back(std::strtoll(argv[i], nullptr, 10));
+    }
+    if (limits.empty()) limits = {100000000, 1000000000};
+    return limits;
 }

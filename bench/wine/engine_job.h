@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Makes a fresh folder under the temporary folder, enters it and returns its name.
 std::string enterScratchFolder();
@@ -15,3 +16,10 @@ void leaveScratchFolder(const std::string& folder, const std::string& reportName
 // launched as Start launches it, and returns its seconds from launch to the
 // worker's last act.
 double timeJob(std::int64_t jobLimit, const std::string& reportName);
+
+// The median of values, the mean of the middle two for an even count.
+double median(std::vector<double> values);
+
+// Reads the arguments [--rounds N] [limit ...] of a benchmark of rounds:
+// rounds is left as it is unless given; without limits, 10^8 and 10^9.
+std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds);

@@ -22,12 +22,6 @@ const char* openingName(FloorOpening opening) {
     return opening == FloorOpening::asTheReport ? "over the last file" : "a fresh file";
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 void benchmarkLimit(long long jobLimit, int rounds) {
     std::string folder = enterScratchFolder();
     timeJob(jobLimit, "Out.txt");
@@ -58,14 +52,6 @@ void benchmarkLimit(long long jobLimit, int rounds) {
 
 int main(int argc, char** argv) {
     int rounds = 7;
-    std::vector<long long> limits;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
-        else
-            limits.push_back(std::strtoll(argv[i], nullptr, 10));
-    }
-    if (limits.empty()) limits = {100000000, 1000000000};
-    for (long long jobLimit : limits) benchmarkLimit(jobLimit, rounds);
+    for (long long jobLimit : readRoundsAndLimits(argc, argv, rounds)) benchmarkLimit(jobLimit, rounds);
     return 0;
 }
