@@ -1,4 +1,4 @@
-// The line-write floor of a report, timed on the performance counter.
+// The floor of a report's write requests, timed on the performance counter.
 #include "bench/wine/line_floor.h"
 
 #include <string_view>
