@@ -16,6 +16,7 @@
 #include "bench/wine/engine_job.h"
 #include "bench/wine/line_floor.h"
 #include "convert/fpu_precision.h"
+#include "convert/quiet_call.h"
 #include "engine/bitmap_file.h"
 #include "engine/job_files.h"
 #include "engine/job_start.h"
@@ -38,15 +39,13 @@ constexpr const char* stepNames[stepCount] = {
     "pair search, no requests", "pair search, the floor's requests",
     "the floor: same lines' requests", "whole job (as Start)",
 };
-constexpr UINT quietMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 
 using Seconds = double[stepCount];
 long long lapStart = 0;
 
 void lap(Seconds& seconds, Step step) {
-    long long now = counterNow();
-    seconds[step] = secondsSince(lapStart) - secondsSince(now);
-    lapStart = now;
+    seconds[step] = secondsSince(lapStart);
+    lapStart = counterNow();
 }
 
 // The steps of computationThread, createBitmapFile taken apart.
@@ -54,14 +53,12 @@ DWORD WINAPI timedJob(LPVOID parameter) {
     Seconds& seconds = *static_cast<Seconds*>(parameter);
     useExtendedPrecision();
     lapStart = counterNow();
-    UINT previous = SetErrorMode(quietMode);
-    DeleteFileA(bitmapFilePath);
-    SetErrorMode(previous);
+    quietly([] { return DeleteFileA(bitmapFilePath); });
     lap(seconds, removeOld);
-    previous = SetErrorMode(quietMode);
-    HANDLE file = CreateFileA(bitmapFilePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetErrorMode(previous);
+    HANDLE file = quietly([] {
+        return CreateFileA(bitmapFilePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
     lap(seconds, createNew);
     zeroFillFile(file, bitmapByteCount(limit));
     lap(seconds, zeroFill);
@@ -87,19 +84,10 @@ DWORD WINAPI timedJob(LPVOID parameter) {
 volatile std::size_t lineBytes = 0;
 void takeLineOnly(const char*, std::size_t length) { lineBytes = lineBytes + length; }
 
+// The floor's requests as the pair search's sink, to the floor's file.
 HANDLE floorFile = INVALID_HANDLE_VALUE;
-const char lineEnd[2] = {'\r', '\n'};
-
-void plainRequest(const char* bytes, DWORD count) {
-    DWORD written = 0;
-    UINT previous = SetErrorMode(quietMode);
-    WriteFile(floorFile, bytes, count, &written, nullptr);
-    SetErrorMode(previous);
-}
-
-void writeFloorLine(const char* text, std::size_t length) {
-    if (length != 0) plainRequest(text, static_cast<DWORD>(length));
-    plainRequest(lineEnd, sizeof lineEnd);
+void writeFloorLineToFloorFile(const char* text, std::size_t length) {
+    writeFloorLine(floorFile, text, length);
 }
 
 // The pair search over the bitmap the last job left: its lines made and
@@ -114,7 +102,7 @@ DWORD WINAPI timedPairsAlone(LPVOID parameter) {
     floorFile = CreateFileA("Floor.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
     lapStart = counterNow();
-    writeTwinPairs(writeFloorLine);
+    writeTwinPairs(writeFloorLineToFloorFile);
     lap(seconds, pairsAndPlainRequests);
     CloseHandle(floorFile);
     closeBitmapFile();
@@ -144,7 +132,7 @@ DWORD WINAPI compareLineWriters(LPVOID) {
                 if (side == 0)
                     writeReportLine(text, lines.lengths[i]);
                 else
-                    writeFloorLine(text, lines.lengths[i]);
+                    writeFloorLine(floorFile, text, lines.lengths[i]);
                 text += lines.lengths[i] + 2;
             }
             (side == 0 ? writerSeconds : floorSideSeconds) += secondsSince(start);
@@ -157,14 +145,6 @@ DWORD WINAPI compareLineWriters(LPVOID) {
     return 0;
 }
 
-void runOnWorker(LPTHREAD_START_ROUTINE body, Seconds& seconds) {
-    HANDLE worker = CreateThread(nullptr, 0, body, &seconds, CREATE_SUSPENDED, nullptr);
-    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
-    ResumeThread(worker);
-    WaitForSingleObject(worker, INFINITE);
-    CloseHandle(worker);
-}
-
 void benchmarkLimit(long long jobLimit, int rounds) {
     std::string folder = enterScratchFolder();
     std::vector<double> figures[stepCount];
@@ -174,15 +154,15 @@ void benchmarkLimit(long long jobLimit, int rounds) {
         Seconds seconds{};
         prepareJobFiles("Out.txt");
         beginJob(jobLimit);
-        runOnWorker(timedJob, seconds);
+        runOnIdleWorker(timedJob, seconds);
         beginJob(jobLimit);
-        runOnWorker(timedPairsAlone, seconds);
+        runOnIdleWorker(timedPairsAlone, seconds);
         ReportLines lines = readReportLines("Out.txt");
         lineCount = lines.lengths.size();
         seconds[floorRequests] = timeLineFloor(lines, "Floor.txt");
         seconds[wholeJob] = timeJob(jobLimit, "Out.txt");
         comparedLines = &lines;
-        runOnWorker(compareLineWriters, seconds);
+        runOnIdleWorker(compareLineWriters, nullptr);
         writerFigures.push_back(writerSeconds);
         floorSideFigures.push_back(floorSideSeconds);
         for (int step = 0; step < stepCount; ++step) figures[step].push_back(seconds[step]);

@@ -39,30 +39,32 @@ void systemRequest(HANDLE file, const char* bytes, DWORD count) {
     SetErrorMode(previous);
 }
 
-template <typename Request>
-void writeAllLines(HANDLE file, const ReportLines& lines, Request request) {
-    const char* text = lines.bytes.data();
-    for (std::uint8_t length : lines.lengths) {
-        if (length != 0) request(file, text, length);
-        request(file, lineEnd, sizeof lineEnd);
-        text += length + sizeof lineEnd;
-    }
+// A line in two requests, each made by request.
+template <void (*request)(HANDLE, const char*, DWORD)>
+void requestLine(HANDLE file, const char* text, std::size_t length) {
+    if (length != 0) request(file, text, static_cast<DWORD>(length));
+    request(file, lineEnd, sizeof lineEnd);
 }
 
-void writeByLineWriter(HANDLE file, const ReportLines& lines) {
+void lineByLineWriter(HANDLE file, const char* text, std::size_t length) {
+    writeLine(file, std::string_view(text, length));
+}
+
+void writeAllLines(HANDLE file, const ReportLines& lines,
+                   void (*writeOneLine)(HANDLE, const char*, std::size_t)) {
     const char* text = lines.bytes.data();
     for (std::uint8_t length : lines.lengths) {
-        writeLine(file, std::string_view(text, length));
+        writeOneLine(file, text, length);
         text += length + sizeof lineEnd;
     }
 }
 
 void writeLinesBy(FloorWay way, HANDLE file, const ReportLines& lines) {
     switch (way) {
-    case FloorWay::lineWriter: writeByLineWriter(file, lines); break;
-    case FloorWay::plainRequests: writeAllLines(file, lines, plainRequest); break;
-    case FloorWay::threadMode: writeAllLines(file, lines, threadModeRequest); break;
-    case FloorWay::systemRequests: writeAllLines(file, lines, systemRequest); break;
+    case FloorWay::lineWriter: writeAllLines(file, lines, lineByLineWriter); break;
+    case FloorWay::plainRequests: writeAllLines(file, lines, writeFloorLine); break;
+    case FloorWay::threadMode: writeAllLines(file, lines, requestLine<threadModeRequest>); break;
+    case FloorWay::systemRequests: writeAllLines(file, lines, requestLine<systemRequest>); break;
     }
 }
 
@@ -143,14 +145,22 @@ double timeLineFloor(const ReportLines& lines, const std::string& floorPath, Flo
             reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtWriteFile")));
     FloorOrder order{&lines, openFloorFile(floorPath, opening), way, -1};
     if (order.file == INVALID_HANDLE_VALUE) return -1;
-    HANDLE worker = CreateThread(nullptr, 0, floorWorker, &order, CREATE_SUSPENDED, nullptr);
-    if (worker) {
-        SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
-        ResumeThread(worker);
-        WaitForSingleObject(worker, INFINITE);
-        CloseHandle(worker);
-    }
+    runOnIdleWorker(floorWorker, &order);
     SetEndOfFile(order.file);
     CloseHandle(order.file);
     return order.seconds;
+}
+
+void writeFloorLine(HANDLE file, const char* text, std::size_t length) {
+    requestLine<plainRequest>(file, text, length);
+}
+
+bool runOnIdleWorker(LPTHREAD_START_ROUTINE body, void* parameter) {
+    HANDLE worker = CreateThread(nullptr, 0, body, parameter, CREATE_SUSPENDED, nullptr);
+    if (!worker) return false;
+    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
+    ResumeThread(worker);
+    WaitForSingleObject(worker, INFINITE);
+    CloseHandle(worker);
+    return true;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 // A report's lines as the floor writes them: the file's bytes, and each
 // line's length without its CR LF (a line of the report is at most 41 bytes).
@@ -45,6 +46,14 @@ enum class FloorOpening {
 double timeLineFloor(const ReportLines& lines, const std::string& floorPath,
                      FloorWay way = fastestFloorWay,
                      FloorOpening opening = FloorOpening::asTheReport);
+
+// One line by the floor's requests (the text, then CR LF, each inside the
+// quiet error mode), as timeLineFloor writes each line.
+void writeFloorLine(HANDLE file, const char* text, std::size_t length);
+
+// Runs body(parameter) on a new thread at idle priority, as the job's worker
+// runs, and waits for it; false when no thread could be made.
+bool runOnIdleWorker(LPTHREAD_START_ROUTINE body, void* parameter);
 
 // Seconds on the performance counter since start.
 double secondsSince(long long start);

@@ -111,10 +111,7 @@ std::string systemKind() {
 
 double longestWait(std::int64_t jobLimit) {
     beginJob(jobLimit);
-    HANDLE worker = CreateThread(nullptr, 0, sieveOnFreshFile, nullptr, 0, nullptr);
-    SetThreadPriority(worker, THREAD_PRIORITY_IDLE);
-    WaitForSingleObject(worker, INFINITE);
-    CloseHandle(worker);
+    runOnIdleWorker(sieveOnFreshFile, nullptr);
     return longestBatchSeconds;
 }
 }  // namespace
