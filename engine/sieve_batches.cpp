@@ -21,7 +21,7 @@ namespace {
 // about 0.07 s at 10^10 on an AMD EPYC natively, so a batch of the smallest
 // budget takes about 0.24 s there, still below the first batch on fresh
 // pages (about 0.26 s, most of it bringing the pages in); each batch fewer
-// saves a pass over the bitmap, about 25 ms there.
+// saves a pass over the bitmap (two fewer saved 0.03-0.04 s there).
 constexpr double smallestBatchBudget = 3.4;
 // The 32-bit program (the one users run) has fewer registers for its hot
 // loops and a word of half the width for the patterns: a unit of work costs
