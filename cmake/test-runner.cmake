@@ -11,6 +11,7 @@ endif()
 # Found already by cmake/cross-tools.cmake, which says how to install it.
 find_program(TWINPRIMES_TOOL_wine wine REQUIRED)
 # The tests run inside a session of scripts/wine-session.sh, which makes the
-# prefix (build/windows/wineprefix) and sets Wine's environment.
+# prefix of the kind it is given (build/windows/wineprefix-win32 or -win64)
+# and sets Wine's environment.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 set(build_tree_drive "Z:")

@@ -81,11 +81,27 @@ build_trees() {
     echo "== tests run as the account $tester"
 }
 
+# The kinds of Windows the Windows tree's tests run on, each in a Wine
+# session and prefix of its own (scripts/wine-session.sh): a 32-bit system,
+# and a 64-bit one, where the 32-bit programs run under WoW64.
+windows_kinds=(win32 win64)
+describe_kind() {
+    case $1 in
+        win32) echo "a 32-bit prefix (32-bit Windows)" ;;
+        win64) echo "a 64-bit prefix (64-bit Windows: the programs run under WoW64)" ;;
+    esac
+}
+
+# The same Windows tests in each kind in turn: they share the build tree,
+# its fault places and its unpacked package.
 quick_checks() {
-    local status=0
+    local status=0 kind
     as_tester ctest --preset native -j "$jobs" || status=1
-    as_tester scripts/wine-session.sh build/windows --own-display \
-        ctest --preset windows-cross -j "$jobs" || status=1
+    for kind in "${windows_kinds[@]}"; do
+        echo "== the Windows tests in $(describe_kind "$kind")"
+        as_tester scripts/wine-session.sh build/windows "$kind" --own-display \
+            ctest --preset windows-cross -j "$jobs" || status=1
+    done
     as_tester scripts/fuzz.sh 8 || status=1
     return $status
 }

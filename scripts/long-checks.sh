@@ -1,31 +1,33 @@
 #!/usr/bin/env bash
 # The long checks, too slow for the test command: its checks, then in the
 # same session (scripts/common.sh) five minutes of fuzzing per target, the
-# scale checks, the disk-full cases at 10^8, 200 Start and Stop cycles, and
-# the mutation check (scripts/mutants.sh), and the release built twice
-# (scripts/release.sh). Two to three hours in all; exits non-zero when
+# scale checks, the disk-full cases at 10^8, 200 Start and Stop cycles and
+# the largest mappable limit (the Windows ones in a 32-bit and in a 64-bit
+# prefix), the mutation check (scripts/mutants.sh), and the release built
+# twice (scripts/release.sh). Three hours or so in all; exits non-zero when
 # anything fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 
-# The largest limit whose bitmap maps, measured by real jobs, and the job 34
-# MiB below it (the test's process has a little less room than the probe's),
-# run directly: its minutes of work outlast the time ctest gives each test.
+# The largest limit whose bitmap maps in a kind of Windows, measured by real
+# jobs, and the job 34 MiB below it (the test's process has a little less
+# room than the probe's), run directly: its minutes of work outlast the time
+# ctest gives each test.
 edge_job() {
-    local probe edge limit count last
-    probe=$(as_tester scripts/wine-session.sh build/windows --own-display \
+    local kind=$1 probe edge limit count last
+    probe=$(as_tester scripts/wine-session.sh build/windows "$kind" --own-display \
         wine build/windows/tests/scale/mappable_limit_probe.exe) || return 1
-    echo "$probe"
+    echo "$probe" | sed "s/^/$kind: /"
     edge=$(sed -n 's/^this process: largest limit that maps \([0-9]*\).*/\1/p' <<<"$probe")
     if [ -z "$edge" ]; then
-        echo "long checks: the probe gave no largest limit" >&2
+        echo "long checks: the probe gave no largest limit in $kind" >&2
         return 1
     fi
     limit=$((edge - 30 * (34 << 20)))
     count=$(primesieve "$limit" -c2 -q)
     last=$(primesieve "$((limit - 1000000))" "$limit" -p2 | tail -1 | tr -d '(),')
-    as_tester scripts/wine-session.sh build/windows --own-display \
+    as_tester scripts/wine-session.sh build/windows "$kind" --own-display \
         env TWINPRIMES_EDGE_JOB="$limit $count $last" \
         wine build/windows/tests/scale/scale_large_limit_tests.exe \
              --gtest_filter='LargeLimitJob.nearTheRoomsEdgeEndsWithTheReferenceFigures'
@@ -49,16 +51,22 @@ as_tester env TWINPRIMES_LONG=1 build/native/tests/scale/scale_reference_sieve_t
 # 10^8, and the cycles run 200 jobs against one program.
 echo "== long: the job at 10^10, disks that fill up at 10^8, 200 Start and Stop cycles"
 long_windows_case() {
-    as_tester scripts/wine-session.sh build/windows --own-display \
+    as_tester scripts/wine-session.sh build/windows "$1" --own-display \
         env TWINPRIMES_LONG=1 TWINPRIMES_FAULT_LIMIT=100000000 TWINPRIMES_CYCLES=200 \
-        wine "build/windows/tests/$1" --gtest_filter="$2"
+        wine "build/windows/tests/$2" --gtest_filter="$3"
 }
-long_windows_case scale/scale_large_limit_tests.exe 'LargeLimitJob.tenToTheTenEndsWithItsKnownReport' || status=1
-long_windows_case faults/faults_tests.exe '*DiskFull*' || status=1
-long_windows_case e2e/e2e_tests.exe 'LoadTest.StartStopCyclesWithRandomPauses' || status=1
+for kind in "${windows_kinds[@]}"; do
+    echo "== long, in $(describe_kind "$kind")"
+    long_windows_case "$kind" scale/scale_large_limit_tests.exe 'LargeLimitJob.tenToTheTenEndsWithItsKnownReport' ||
+        status=1
+    long_windows_case "$kind" faults/faults_tests.exe '*DiskFull*' || status=1
+    long_windows_case "$kind" e2e/e2e_tests.exe 'LoadTest.StartStopCyclesWithRandomPauses' || status=1
+done
 
-echo "== long: the largest limit whose bitmap maps, and the job just below it"
-edge_job || status=1
+echo "== long: the largest limit whose bitmap maps, and the job just below it, in each kind"
+for kind in "${windows_kinds[@]}"; do
+    edge_job "$kind" || status=1
+done
 
 echo "== long: faults put into copies of the tree, one at a time in each"
 # A shard of three jobs for every four cores: the table's whole run took

@@ -17,6 +17,9 @@
 #   TWINPRIMES_MUTANT_JOBS    parallel build and test jobs (default: all cores)
 #   TWINPRIMES_MUTANT_ONLY    a regular expression: only the faults whose «#N file» matches
 #   TWINPRIMES_MUTANT_KEEP    1: keep the copy with its builds and logs
+#   TWINPRIMES_MUTANT_KINDS   the kinds of Windows prefix the Windows tests run
+#                             in, in turn until one catches the fault (default
+#                             win32; "win32 win64" for both, at twice the cost)
 #   TWINPRIMES_MUTANT_SHARDS  N: N shards at once, each in a copy of its own
 #                             with its own builds, Wine sessions and fault
 #                             places, fault number k in shard k mod N; each uses
@@ -27,6 +30,7 @@ source "$root/scripts/common.sh"
 jobs="${TWINPRIMES_MUTANT_JOBS:-$(nproc)}"
 only="${TWINPRIMES_MUTANT_ONLY:-.}"
 shards="${TWINPRIMES_MUTANT_SHARDS:-1}"
+read -r -a windows_kinds <<<"${TWINPRIMES_MUTANT_KINDS:-win32}"
 # Set in a shard's environment: the shard's number, 0 to shards - 1.
 shard="${TWINPRIMES_MUTANT_SHARD:-}"
 # A test's own time limit is its kind's (cmake/project-targets.cmake), so a
@@ -77,13 +81,13 @@ rebuild() {
     as_tester cmake --build --preset "$1" -j "$jobs" >"$log/$1.build" 2>&1
 }
 
-# Runs one tree's tests as the account (the Windows ones in a Wine session)
-# with ctest's further arguments, into output; false when they did not end
-# within fault_timeout.
+# Runs one tree's tests as the account (the Windows ones in a Wine session
+# of the kind in kind) with ctest's further arguments, into output; false
+# when they did not end within fault_timeout.
 run_tests() {
     local tree=$1 output=$2 runner=()
     shift 2
-    [ "$tree" = windows-cross ] && runner=(scripts/wine-session.sh build/windows --own-display)
+    [ "$tree" = windows-cross ] && runner=(scripts/wine-session.sh build/windows "$kind" --own-display)
     as_tester timeout "$fault_timeout" "${runner[@]}" \
         ctest --preset "$tree" -j "$jobs" "$@" >"$output" 2>&1 || true
     grep -Eq "tests passed|No tests were found" "$output"
@@ -112,7 +116,7 @@ only_these() {
 # that the early stop left out have not run: the tree's tests run once more
 # without stopping, under the same rule. The test command reruns nothing.
 test_tree() {
-    local tree=$1 output="$log/$1.tests${number:+.$number}" all timed_out failed pass stop
+    local tree=$1 output="$log/$1.$kind.tests${number:+.$number}" all timed_out failed pass stop
     shift
     for pass in "" .whole; do
         stop=(--stop-on-failure)
@@ -138,15 +142,24 @@ test_tree() {
 
 build_trees
 
+# The runs of a tree: the native tree's one, the Windows tree's one per kind.
+kinds_of() {
+    if [ "$1" = windows-cross ]; then printf '%s\n' "${windows_kinds[@]}"; else echo native; fi
+}
+echo "== mutants: the Windows tests run in $(for k in "${windows_kinds[@]}"; do describe_kind "$k"; done |
+                                            paste -sd'|' | sed 's/|/, then in /g')"
+
 # Tests that fail on the unchanged copy would catch every fault: they stop the run.
 echo "== mutants: the unchanged copy's tests"
 for tree in native windows-cross; do
-    failed=$(test_tree "$tree")
-    if [ -n "$failed" ]; then
-        echo "mutants: the $tree tree fails without any fault: $failed" >&2
-        tail -40 "$log/$tree.tests" >&2
-        exit 1
-    fi
+    for kind in $(kinds_of "$tree"); do
+        failed=$(test_tree "$tree")
+        if [ -n "$failed" ]; then
+            echo "mutants: the $tree tree ($kind) fails without any fault: $failed" >&2
+            tail -40 "$log/$tree.$kind.tests" >&2
+            exit 1
+        fi
+    done
 done
 
 # What each tree's build records of the files it reads: the compiler's
@@ -190,11 +203,20 @@ shipped='^(package|icon)\.'
 # Runs the tests of a tree that reads file as how says: all of them for an
 # object's file; for another input, the shipped ones, then the others.
 test_reader() {
-    local failed
-    if [ "$2" = object ]; then test_tree "$1"; return; fi
-    failed=$(test_tree "$1" -R "$shipped")
-    if [ -z "$failed" ]; then failed=$(test_tree "$1" -E "$shipped"); fi
-    echo "$failed"
+    local failed kind
+    for kind in $(kinds_of "$1"); do
+        if [ "$2" = object ]; then
+            failed=$(test_tree "$1")
+        else
+            failed=$(test_tree "$1" -R "$shipped")
+            if [ -z "$failed" ]; then failed=$(test_tree "$1" -E "$shipped"); fi
+        fi
+        if [ -n "$failed" ]; then
+            [ "$kind" = native ] || failed="($kind) $failed"
+            echo "$failed"
+            return
+        fi
+    done
 }
 
 # How often text occurs in file.

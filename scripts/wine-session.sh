@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Runs a command in a Wine session of a build tree, the one place that sets
-# Wine's environment: scripts/wine-session.sh BUILD_DIR [--own-display] COMMAND...
-# With --own-display, or without a display, a private Xvfb serves the windows
-# and every program runs in one Wine virtual desktop, in the prefix
-# BUILD_DIR/wineprefix; on the user's display, in BUILD_DIR/wineprefix-display.
+# Runs a command in a Wine session of a build tree, the one place that makes
+# a prefix and sets Wine's environment:
+#   scripts/wine-session.sh BUILD_DIR KIND [--own-display] COMMAND...
+# KIND is the kind of Windows the prefix stands for: win32, a 32-bit system,
+# or win64, a 64-bit one, where the 32-bit programs run under WoW64 (it needs
+# wine64 beside wine32). Each kind has a prefix of its own, made as that kind
+# and checked to be it before the command runs. With --own-display, or
+# without a display, a private Xvfb serves the windows and every program runs
+# in one Wine virtual desktop, in the prefix BUILD_DIR/wineprefix-KIND; on the
+# user's display, in BUILD_DIR/wineprefix-KIND-display.
 set -euo pipefail
-build=$(cd "$1" && pwd); shift
+build=$(cd "$1" && pwd)
+kind=${2:-}
+shift 2 || true
+case "$kind" in
+    win32 | win64) ;;
+    *) echo "usage: scripts/wine-session.sh BUILD_DIR win32|win64 [--own-display] COMMAND..." >&2; exit 2 ;;
+esac
 own_display=0
 if [ "${1:-}" = "--own-display" ]; then own_display=1; shift; fi
 if [ -z "${DISPLAY:-}" ]; then own_display=1; fi
 
 # No debug chatter, no offers to install extra runtimes, and a Czech locale,
 # so that every process gets the ANSI code page 1250.
-export WINEPREFIX="$build/wineprefix"
-[ "$own_display" = 1 ] || WINEPREFIX="$build/wineprefix-display"
+export WINEPREFIX="$build/wineprefix-$kind"
+[ "$own_display" = 1 ] || WINEPREFIX="$build/wineprefix-$kind-display"
+export WINEARCH=$kind
+# The kind the tests check their system against (tests/e2e/windows_kind_test.cpp).
+export TWINPRIMES_WINDOWS_KIND=$kind
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8
@@ -36,13 +50,42 @@ trap cleanup EXIT
 # to it. On a private display every program goes into one virtual desktop:
 # Wine then draws the frames itself and needs no window manager (without one
 # it waits for it on every destroy).
+# Its output goes to a file: the services it starts would hold a pipe open.
 make_prefix() {
-    wineboot -i >/dev/null 2>&1 </dev/null
+    local log="$WINEPREFIX/../wineboot-$kind.log"
+    if ! wineboot -i >"$log" 2>&1 </dev/null; then
+        tail -5 "$log" >&2
+        echo "wine-session: no $kind prefix could be made in $WINEPREFIX" \
+             "(a win64 one needs wine64: scripts/setup.sh installs it)" >&2
+        exit 1
+    fi
+    rm -f "$log"
     [ "$own_display" = 1 ] || return 0
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
     stop_server
     start_server
+}
+
+# Wine notes the prefix's kind at the head of system.reg; a 64-bit prefix
+# also holds the 32-bit system folder of WoW64.
+prefix_kind() {
+    local noted
+    noted=$(sed -n 's/^#arch=\(win32\|win64\)$/\1/p' "$WINEPREFIX/system.reg")
+    if [ "$noted" = win64 ] && [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+        echo win64
+    elif [ "$noted" = win32 ] && [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+        echo win32
+    else
+        echo "unknown (#arch=${noted:-none})"
+    fi
+}
+check_kind() {
+    local found
+    found=$(prefix_kind)
+    [ "$found" = "$kind" ] && return 0
+    echo "wine-session: $WINEPREFIX is a $found prefix, not $kind" >&2
+    exit 1
 }
 
 if [ "$own_display" = 1 ]; then
@@ -56,6 +99,7 @@ fi
 mkdir -p "$WINEPREFIX"
 start_server
 [ -f "$WINEPREFIX/system.reg" ] || make_prefix
+check_kind
 # The prefix's services start with the first program; start them now, so that
 # they do not inherit the output pipes of the command below.
 wine wineboot >/dev/null 2>&1 </dev/null
