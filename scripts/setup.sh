@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12: the mingw-w64 cross
-# compiler, Wine with its 32-bit part and fonts, Xvfb, ImageMagick,
+# compiler, Wine with its 32-bit and 64-bit parts and fonts, Xvfb, ImageMagick,
 # GoogleTest's source, clang for fuzzing, the reference sieve, git and a
 # Czech locale. Quiet and
 # quick when everything is there; installs as root, or through sudo.
@@ -14,6 +14,7 @@ packages=(
     g++-mingw-w64-i686-posix    # the Windows tree (cmake/toolchain-mingw-i686.cmake)
     binutils-mingw-w64-i686     # its linker and objcopy: the stripped program and its symbols
     wine wine32:i386            # running the Windows tree's tests and the program
+    wine64                      # the 64-bit prefix, where they run under WoW64 (scripts/wine-session.sh)
     fonts-wine                  # the dialog's fonts under Wine (its layout tests)
     xvfb                        # the private display of scripts/wine-session.sh (brings xauth)
     imagemagick                 # the window's picture of scripts/run.sh (convert)
