@@ -2,11 +2,13 @@
 // drive without a medium or a file that cannot be found: each such call runs
 // with the system's boxes for critical errors and for files that cannot be
 // found switched off, and the previous mode comes back right after it, so the
-// rest of the program keeps the system's behaviour. The worker's file calls
-// that can meet such a drive or name go through quietly: deleting, creating
-// and opening the files, and the line writer's write requests. Mapping and
-// unmapping the view and closing handles (openBitmapFile, closeBitmapFile)
-// do not: they touch no drive by name and ask nothing.
+// rest of the program keeps the system's behaviour. The calls that go
+// through quietly: the deletion, creation, sizing and closing of the backing
+// file (createBitmapFile), and every call on the report (its opening, the
+// line writer's write requests, its closing). The calls of openBitmapFile
+// and closeBitmapFile do not: opening the backing file that createBitmapFile
+// left, mapping and viewing it, and giving it all back run in the mode the
+// program has.
 #pragma once
 
 #include <windows.h>

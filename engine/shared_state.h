@@ -38,7 +38,8 @@ static_assert(std::is_trivially_destructible_v<std::atomic<std::int64_t>>,
               "nothing shared may be destroyed at exit while the worker runs");
 
 // Relaxed loads and stores: the cursors and flags need no ordering of their
-// own on the hot paths; only the end of the job is ordered (see computationThread).
+// own on the hot paths; only the end of the job is ordered (see endWorker,
+// engine/worker_launch.cpp).
 inline bool haltRequested() { return haltFlag.load(std::memory_order_relaxed) != 0; }
 inline void setJobState(JobState state) { jobState.store(state, std::memory_order_relaxed); }
 inline std::int16_t currentJobState() { return jobState.load(std::memory_order_relaxed); }
