@@ -1,8 +1,8 @@
 // The "..." button: the save dialog it opens, what it proposes, and what
 // comes back into the output-file box when the user cancels or picks a name.
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
 #include "tests/e2e/save_dialog.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 class BrowseTest : public ProgramTest {

@@ -2,7 +2,7 @@
 // also in the middle of a job, and keys that a dialog usually takes as OK or
 // Cancel do not close it.
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // A limit whose sieve is still running when the dialog is closed.

@@ -2,7 +2,6 @@
 // box the worker shows (caption, text, system error code) and how the job
 // ends after the box has been answered.
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
 #include "tests/support/read_only.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "convert/number_text.h"
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // The caption of every failure box.

@@ -2,8 +2,8 @@
 // after it, both bars full, the result box, and the two files the job leaves
 // in the folder, each compared byte for byte with an independent sieve.
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
 #include "tests/e2e/result_text.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 class JobTest : public ProgramTest {

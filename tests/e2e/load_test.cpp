@@ -15,7 +15,7 @@
 
 #include "convert/number_text.h"
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // The limits a cycle draws from: from jobs that end before any Stop to jobs

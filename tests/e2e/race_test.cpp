@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // Stop/Start cycles; each Stop comes at a different moment of its job.

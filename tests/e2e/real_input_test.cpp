@@ -12,8 +12,8 @@
 
 #include "tests/e2e/program_fixture.h"
 #include "tests/e2e/real_input.h"
-#include "tests/e2e/reference.h"
 #include "tests/e2e/result_text.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // The program on a desktop made for this test, which takes the system's input.

@@ -2,7 +2,7 @@
 // shown, and the report holds exactly the first lines of the full one. A new
 // job started right after a Stop runs on its own and leaves exact files.
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // A limit whose sieve lasts far longer than the test waits before Stop.

@@ -21,44 +21,11 @@
 #include "tests/engine/job_test_support.h"
 #include "tests/support/fpu_control.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/plain_sieve.h"
 #include "tests/support/read_only.h"
 #include "tests/support/seam_guard.h"
 
 namespace {
-// The sieve of Eratosthenes over every integer up to n: true for composites
-// (and for 0 and 1), independent of the wheel.
-std::vector<bool> compositesUpTo(std::size_t n) {
-    std::vector<bool> composite(n + 1, false);
-    composite[0] = true;
-    if (n >= 1) composite[1] = true;
-    for (std::size_t p = 2; p * p <= n; ++p)
-        if (!composite[p])
-            for (std::size_t m = p * p; m <= n; m += p) composite[m] = true;
-    return composite;
-}
-
-std::string referenceReport(std::size_t n) {
-    std::vector<bool> composite = compositesUpTo(n);
-    std::string report;
-    for (std::size_t p = 3; p + 2 <= n; p += 2)
-        if (!composite[p] && !composite[p + 2])
-            report += std::to_string(p) + " " + std::to_string(p + 2) + "\r\n";
-    return report;
-}
-
-// The backing file as the job must leave it: one byte per 30 integers, the
-// bit of each composite candidate from 7 up to n set.
-std::string referenceBitmap(std::size_t n) {
-    const unsigned char bitOfResidue[30] = {0, 8, 0,  0, 0,   0, 0, 1, 0, 0, 0, 16, 0, 32, 0,
-                                            0, 0, 64, 0, 128, 0, 0, 0, 2, 0, 0, 0,  0, 0,  4};
-    std::vector<bool> composite = compositesUpTo(n);
-    std::string bitmap((n + 29) / 30 + 1, '\0');
-    for (std::size_t k = 7; k <= n; ++k)
-        if (composite[k] && bitOfResidue[k % 30])
-            bitmap[(k + 1) / 30] = static_cast<char>(bitmap[(k + 1) / 30] | bitOfResidue[k % 30]);
-    return bitmap;
-}
-
 std::size_t lineCount(const std::string& report) {
     std::size_t lines = 0;
     for (std::size_t at = report.find("\r\n"); at != std::string::npos;
@@ -104,8 +71,9 @@ TEST_F(ComputationJobTest, finishedJobLeavesTheReportAndTheFinalBitmap) {
     EXPECT_EQ(pairCount.load(), 8169);
     std::string report = fileBytes("Out.txt");
     EXPECT_EQ(lastLine(report), "999959 999961");
-    EXPECT_TRUE(report == referenceReport(1000000));
-    EXPECT_TRUE(fileBytes("~data.tmp") == referenceBitmap(1000000));
+    std::vector<bool> primes = primesUpTo(1000000);
+    EXPECT_TRUE(report == referenceReport(primes, 1000000));
+    EXPECT_TRUE(fileBytes("~data.tmp") == referenceBitmap(primes, 1000000));
     EXPECT_TRUE(collectedFailures.empty());
 }
 
@@ -123,8 +91,9 @@ TEST_F(ComputationJobTest, secondJobStartsFromANewBitmapAndANewReport) {
     runJob(1000000);
     runJob(1000);
     EXPECT_EQ(pairCount.load(), 35);
-    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(1000));
-    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000));
+    std::vector<bool> primes = primesUpTo(1000);
+    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(primes, 1000));
+    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(primes, 1000));
 }
 
 namespace {
@@ -176,7 +145,7 @@ TEST_F(ComputationJobTest, eachFileCallRunsInItsOwnErrorMode) {
                                                    "open as the caller set it", "create quietly",
                                                    "write quietly"}));
     EXPECT_EQ(modeAfter, 0u);
-    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(1000));
+    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(primesUpTo(1000), 1000));
 }
 
 // Windows refuses an ordinary account a read-only file with ERROR_ACCESS_DENIED;
@@ -191,7 +160,7 @@ TEST_F(ComputationJobTest, readOnlyReportIsToldOnceAndKeepsItsContent) {
     EXPECT_EQ(collectedFailures,
               std::vector<std::string>{"Failed to open Out.txt\r\n\r\nERROR  5"});
     EXPECT_EQ(fileBytes("Out.txt"), "old report\r\n");
-    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000000));
+    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(primesUpTo(1000000), 1000000));
 }
 
 TEST_F(ComputationJobTest, reportInAMissingFolderIsToldButThePairsAreCounted) {
@@ -259,8 +228,9 @@ TEST_F(ComputationJobTest, oldFileThatSurvivesTheDeleteStartsTheBitmapFromZero) 
     EXPECT_GT(deleteFault.calls, 0);
     EXPECT_EQ(currentJobState(), Finished);
     EXPECT_EQ(pairCount.load(), 35);
-    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(1000));
-    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(1000));
+    std::vector<bool> primes = primesUpTo(1000);
+    EXPECT_EQ(fileBytes("~data.tmp"), referenceBitmap(primes, 1000));
+    EXPECT_EQ(fileBytes("Out.txt"), referenceReport(primes, 1000));
 }
 
 TEST_F(ComputationJobTest, everyLimitEndsFinishedOrWithTheBackingFilesMessage) {
@@ -338,7 +308,8 @@ TEST_F(ComputationJobTest, stopDuringThePairsLeavesAPrefixOfTheReport) {
     // Every pair up to the last one written, and nothing else.
     std::size_t lastSmaller = std::stoul(lastLine(report));
     EXPECT_LT(lastSmaller, 99999587u);
-    EXPECT_TRUE(report == referenceReport(lastSmaller + 2));
+    std::int64_t lastLarger = static_cast<std::int64_t>(lastSmaller) + 2;
+    EXPECT_TRUE(report == referenceReport(primesUpTo(lastLarger), lastLarger));
     EXPECT_TRUE(openableExclusively("Out.txt"));
 }
 

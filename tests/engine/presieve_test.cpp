@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/presieve.h"
-#include "engine/wheel_layout.h"
+#include "tests/support/wheel_bits.h"
 
 namespace {
 // What the segment holds before, and the guard bytes round it.
@@ -19,11 +19,11 @@ constexpr std::size_t guard = 32;
 // when its integer is a positive multiple of one of them.
 std::uint8_t multiplesByte(const std::vector<std::uint32_t>& primes, std::int64_t k) {
     std::uint8_t bits = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        std::int64_t n = 30 * k + wheelBitOffset[bit];
+    for (const ExpectedWheelBit& candidate : expectedWheelBits) {
+        std::int64_t n = 30 * k + offsetInByte(candidate);
         for (std::uint32_t p : primes)
             if (n > 0 && n % p == 0)
-                bits = static_cast<std::uint8_t>(bits | (1u << bit));
+                bits = static_cast<std::uint8_t>(bits | candidate.bit);
     }
     return bits;
 }

@@ -14,6 +14,7 @@
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/simple_sieve.h"
 #include "tests/support/seam_guard.h"
+#include "tests/support/wheel_bits.h"
 
 namespace {
 constexpr std::int64_t int64Max = INT64_MAX;
@@ -43,10 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Segments, SieveAtSizes, testing::ValuesIn(chosenSizes),
 // --- one-integer operations -------------------------------------------------
 
 TEST_F(WheelBitmap, locatesEveryResidueOfABlock) {
-    struct Case { int residue; std::uint8_t bit; };
-    const Case cases[] = {{7, 1}, {23, 2}, {29, 4}, {1, 8}, {11, 16}, {13, 32}, {17, 64}, {19, 128}};
     for (std::int64_t base : {std::int64_t{0}, std::int64_t{30}, std::int64_t{3000000000}}) {
-        for (const Case& c : cases) {
+        for (const ExpectedWheelBit& c : expectedWheelBits) {
             std::int64_t n = base + c.residue;
             CandidateLocation at = locateCandidate(n);
             EXPECT_EQ(at.found, 1) << n;

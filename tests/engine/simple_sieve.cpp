@@ -10,10 +10,9 @@
 #include "engine/shared_state.h"
 #include "engine/twin_pairs.h"
 #include "engine/wheel_bitmap.h"
+#include "tests/support/wheel_bits.h"
 
 namespace {
-constexpr std::int64_t blockOffsets[8] = {7, 23, -1, 1, 11, 13, 17, 19};
-
 // The sink of the running simple search.
 ReportLineSink simpleSink = nullptr;
 
@@ -49,9 +48,11 @@ void simpleRunSieve(std::int64_t haltAfterBlock) {
     sieveCursor.store(30);
     while (sieveCursor.load() <= blockBound) {
         const std::int64_t b = sieveCursor.load();
-        for (std::int64_t offset : blockOffsets)
-            if (isMarked(b + offset) == 0)
-                strikeMultiples(b + offset);
+        for (const ExpectedWheelBit& candidate : expectedWheelBits) {
+            const std::int64_t n = b + offsetInByte(candidate);
+            if (isMarked(n) == 0)
+                strikeMultiples(n);
+        }
         if (b / 30 == haltAfterBlock)
             haltFlag.store(1);
         if (haltFlag.load() != 0)

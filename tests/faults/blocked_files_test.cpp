@@ -5,8 +5,8 @@
 // process. Each gives its box with the system's code, and the next job, once
 // the user has picked a healthy folder or file, is exact. ("~data.tmp" held
 // open elsewhere is a case of the end-to-end failure tests.)
-#include "tests/e2e/reference.h"
 #include "tests/faults/fault_places.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // The limit of these jobs: the faults do not depend on it.

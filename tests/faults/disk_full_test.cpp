@@ -3,8 +3,8 @@
 // is sized, and while the report is written. Each time the program must say
 // so in one box and stay up, leave the files listed below, and run the
 // next job exactly once the disk has room again.
-#include "tests/e2e/reference.h"
 #include "tests/faults/fault_places.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 class DiskFullTest : public FaultTest, public testing::WithParamInterface<const char*> {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "convert/number_text.h"
-#include "tests/e2e/reference.h"
 #include "tests/e2e/save_dialog.h"
+#include "tests/support/plain_sieve.h"
 
 const char* const failureCaption = "Kestrovan";
 

@@ -1,5 +1,5 @@
-// Every limit from 0 to 10^5 against one independent reference: a sieve of
-// Eratosthenes with one byte per integer, written here without the wheel.
+// Every limit from 0 to 10^5 against one independent reference, the tests'
+// plain sieve of a flag per integer (tests/support/plain_sieve.h).
 // For each limit the engine runs a whole job on a bitmap of exactly its size,
 // and its report lines, pair count and finished bitmap must equal the
 // reference's pairs and composites up to that limit. The range is split into
@@ -15,6 +15,7 @@
 
 #include "engine/sieve.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 // The largest limit checked.
@@ -23,59 +24,29 @@ constexpr std::int64_t largestLimit = 100000;
 // Limits per shard; each shard is a test of its own.
 constexpr std::int64_t shardLimits = 10000;
 
-// The reference: composite[n] for every n the largest bitmap describes
-// (its last byte reaches 30 above the limit), with 0 and 1 not prime.
-std::vector<bool> referenceComposites() {
-    const std::size_t top = static_cast<std::size_t>(largestLimit) + 60;
-    std::vector<bool> composite(top + 1, false);
-    composite[0] = composite[1] = true;
-    for (std::size_t p = 2; p * p <= top; ++p)
-        if (!composite[p])
-            for (std::size_t m = p * p; m <= top; m += p) composite[m] = true;
-    return composite;
-}
+// The reference's primes up to the largest limit.
+const std::vector<bool> primes = primesUpTo(largestLimit);
 
-// The reference's verdict on every integer the checks look at.
-const std::vector<bool> composite = referenceComposites();
-
-// Lines «p p+2» of every twin pair with p + 2 up to the largest limit, ascending.
+// Lines «p p+2» of every twin pair with p + 2 up to the largest limit,
+// ascending: the reference report of the largest limit cut at its line ends.
 std::vector<std::string> referenceLines() {
+    const std::string report = referenceReport(primes, largestLimit);
     std::vector<std::string> lines;
-    for (std::int64_t p = 2; p + 2 <= largestLimit; ++p)
-        if (!composite[p] && !composite[p + 2])
-            lines.push_back(std::to_string(p) + " " + std::to_string(p + 2));
+    std::size_t start = 0;
+    for (std::size_t end = report.find("\r\n"); end != std::string::npos;
+         end = report.find("\r\n", start)) {
+        lines.push_back(report.substr(start, end - start));
+        start = end + 2;
+    }
     return lines;
 }
 
 // The reference report of the largest limit; smaller limits take a prefix.
 const std::vector<std::string> allLines = referenceLines();
 
-// The candidates' offsets from 30k by bit, from value 1 to 128: the layout
-// that the backing file's bytes must follow.
-constexpr int offsetOfBit[8] = {7, 23, -1, 1, 11, 13, 17, 19};
-
-// Byte k of the bitmap of a limit: the bits of the composites from 7 up to it.
-std::uint8_t referenceByte(std::int64_t k, std::int64_t bound) {
-    std::uint8_t byte = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        std::int64_t n = 30 * k + offsetOfBit[bit];
-        if (n >= 7 && n <= bound && composite[static_cast<std::size_t>(n)])
-            byte = static_cast<std::uint8_t>(byte | 1 << bit);
-    }
-    return byte;
-}
-
-// The reference bitmap of the largest limit; a smaller limit's bitmap is its
-// first bytes, except that the last two lose their bits above that limit.
-std::vector<std::uint8_t> referenceBitmap() {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>((largestLimit + 29) / 30 + 1));
-    for (std::size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = referenceByte(static_cast<std::int64_t>(k), largestLimit);
-    return bytes;
-}
-
-// The reference backing file of the largest limit.
-const std::vector<std::uint8_t> fullBitmap = referenceBitmap();
+// The reference backing file of the largest limit; a smaller limit's bitmap
+// is its first bytes, except that the last two lose their bits above that limit.
+const std::string fullBitmap = referenceBitmap(primes, largestLimit);
 
 // What the line sink has seen in the current job: lines, and the first one
 // that differs from the reference (-1: none).
@@ -100,12 +71,16 @@ std::size_t expectedLineCount(std::int64_t bound) {
     return count;
 }
 
+// Byte k holds the integers up to 30k + 28: when that is within the limit,
+// the byte is the full bitmap's.
 testing::AssertionResult bitmapMatches(std::int64_t bound) {
-    const std::int64_t size = (bound + 29) / 30 + 1;
+    const std::int64_t size = bitmapFileSize(bound);
     if (static_cast<std::int64_t>(testBitmap.size()) != size)
         return testing::AssertionFailure() << "bitmap of " << testBitmap.size() << " bytes";
     for (std::int64_t k = 0; k < size; ++k) {
-        std::uint8_t expected = 30 * k + 23 <= bound ? fullBitmap[k] : referenceByte(k, bound);
+        std::uint8_t expected = 30 * k + 28 <= bound
+                                    ? static_cast<std::uint8_t>(fullBitmap[static_cast<std::size_t>(k)])
+                                    : referenceBitmapByte(primes, k, bound);
         if (testBitmap[static_cast<std::size_t>(k)] != expected)
             return testing::AssertionFailure() << "byte " << k << " is " << int{testBitmap[k]}
                                                << ", expected " << int{expected};

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "tests/e2e/program_fixture.h"
-#include "tests/e2e/reference.h"
 #include "tests/scale/address_room.h"
+#include "tests/support/plain_sieve.h"
 
 namespace {
 const char* const failureCaption = "Kestrovan";

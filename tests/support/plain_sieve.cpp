@@ -1,26 +1,10 @@
 // A sieve of Eratosthenes over a flag per integer: slow and obvious on
 // purpose, so that its results can be trusted as the expected ones.
-#include "tests/e2e/reference.h"
+#include "tests/support/plain_sieve.h"
 
 #include <cstdlib>
 
-namespace {
-// The bit of each remainder mod 30 in its byte of the backing file; 0 for the
-// integers that have no bit (the multiples of 2, 3 and 5).
-unsigned char wheelBit(std::int64_t n) {
-    switch (n % 30) {
-    case 7: return 1;
-    case 23: return 2;
-    case 29: return 4;
-    case 1: return 8;
-    case 11: return 16;
-    case 13: return 32;
-    case 17: return 64;
-    case 19: return 128;
-    default: return 0;
-    }
-}
-}  // namespace
+#include "tests/support/wheel_bits.h"
 
 std::vector<bool> primesUpTo(std::int64_t bound) {
     std::vector<bool> isPrime(static_cast<std::size_t>(bound) + 1, true);
@@ -44,18 +28,26 @@ std::string referenceReport(const std::vector<bool>& primes, std::int64_t limit)
     return report;
 }
 
-std::string referenceBitmap(const std::vector<bool>& primes, std::int64_t limit) {
-    std::string bitmap(static_cast<std::size_t>(bitmapFileSize(limit)), '\0');
-    for (std::int64_t n = 7; n <= limit; ++n) {
-        if (primes[static_cast<std::size_t>(n)]) continue;
-        auto& byte = bitmap[static_cast<std::size_t>((n + 1) / 30)];
-        byte = static_cast<char>(static_cast<unsigned char>(byte) | wheelBit(n));
-    }
-    return bitmap;
-}
-
 long long bitmapFileSize(std::int64_t limit) {
     return (limit + 29) / 30 + 1;
+}
+
+std::uint8_t referenceBitmapByte(const std::vector<bool>& primes, std::int64_t k,
+                                 std::int64_t limit) {
+    std::uint8_t byte = 0;
+    for (const ExpectedWheelBit& candidate : expectedWheelBits) {
+        std::int64_t n = 30 * k + offsetInByte(candidate);
+        if (n >= 7 && n <= limit && !primes[static_cast<std::size_t>(n)])
+            byte = static_cast<std::uint8_t>(byte | candidate.bit);
+    }
+    return byte;
+}
+
+std::string referenceBitmap(const std::vector<bool>& primes, std::int64_t limit) {
+    std::string bitmap(static_cast<std::size_t>(bitmapFileSize(limit)), '\0');
+    for (std::size_t k = 0; k < bitmap.size(); ++k)
+        bitmap[k] = static_cast<char>(referenceBitmapByte(primes, static_cast<std::int64_t>(k), limit));
+    return bitmap;
 }
 
 bool isReportPrefix(const std::string& report, const std::string& reference) {
