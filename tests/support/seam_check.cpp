@@ -90,9 +90,8 @@ class SeamCheck : public testing::EmptyTestEventListener {
 
 void checkSeamsAfterEachTest() {
     holdTheProgramsSeams();
-    // Ahead of the printer of results, so that a test failed here reads as failed.
-    testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
-    testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
-    listeners.Append(new SeamCheck);
-    if (printer != nullptr) listeners.Append(printer);
+    // GoogleTest tells a test's end to its listeners last first: appended
+    // after the printer of results, the check comes before it, so that a
+    // test failed here reads as failed.
+    testing::UnitTest::GetInstance()->listeners().Append(new SeamCheck);
 }
