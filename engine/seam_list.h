@@ -15,7 +15,9 @@ SEAM(SieveBatchHook, afterSieveBatchSeam, nullptr)
 // (engine/sieve.h), unless a test or a benchmark forces sizes of its own.
 SEAM(SegmentSizesChooser, segmentSizesSeam, segmentSizesOfThisMachine)
 
+// Built in the Windows tree only.
 #ifdef _WIN32
+
 // The job's clock: GetLocalTime, unless a test feeds its own readings.
 SEAM(LocalTimeReader, readLocalTimeSeam, GetLocalTime)
 

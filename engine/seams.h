@@ -1,10 +1,9 @@
-// Every function of the engine that a test may replace, listed once in
-// engine/seam_list.h and declared here from that list, so that a reader sees
-// at once what a test can swap; each name ends in Seam, so that the call
-// shows it too. Each is a plain pointer that holds the program's own function
-// (or nothing) unless a test has replaced it, which tests do only through
-// SeamGuard (tests/support/seam_guard.h); the test main fails a test that
-// leaves one replaced.
+// Every function of the engine that a test may replace, declared from
+// engine/seam_list.h, where a reader sees at once what a test can swap and
+// why; each name ends in Seam, so that the call shows it too. Each is a plain
+// pointer that holds the program's own function (or nothing) unless a test
+// has replaced it, which tests do only through SeamGuard
+// (tests/support/seam_guard.h).
 #pragma once
 
 #include <string>
