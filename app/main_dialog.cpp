@@ -19,13 +19,10 @@
 #include "convert/message_box.h"
 #include "convert/parse_number.h"
 #include "dialogkit/dialogkit.h"
-#include "engine/computation_job.h"
 #include "engine/job_files.h"
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/worker_launch.h"
-
-LPTHREAD_START_ROUTINE workerThreadBodySeam = computationThread;
 
 namespace {
 // The dialog's only timer: id 0, every 50 ms, from Start to the conclusion.

@@ -1,8 +1,11 @@
-// Every function of the program's dialog that a test may replace.
+// Every function of the program's dialog that a test may replace, listed once
+// in app/seam_list.h and declared here from that list (Win32 only).
 #pragma once
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
-// The body of each job's worker thread: computationThread, unless a test puts
-// a stand-in worker in its place.
-extern LPTHREAD_START_ROUTINE workerThreadBodySeam;
+#define SEAM(type, name, programValue) extern type name;
+#include "app/seam_list.h"
+#undef SEAM

@@ -7,29 +7,6 @@ function(twinprimes_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# Tells the test main's seam check (tests/support/seam_check.cpp) which
-# seams the test program holds: those of each source that defines some, or
-# of the library that holds that source.
-function(twinprimes_seam_checks target sources libraries)
-  set(homes
-      convert/line_writer.cpp convert TWINPRIMES_CONVERT_WIN32_SEAMS
-      engine/sieve.cpp engine TWINPRIMES_ENGINE_SEAMS
-      engine/seams.cpp engine TWINPRIMES_ENGINE_WIN32_SEAMS
-      app/main_dialog.cpp "" TWINPRIMES_APP_SEAMS)
-  while(homes)
-    list(POP_FRONT homes source library definition)
-    set(home ${CMAKE_SOURCE_DIR}/${source})
-    # A library holds its Win32 sources in the Windows tree only.
-    set(in_library FALSE)
-    if(library AND library IN_LIST libraries AND (WIN32 OR NOT definition MATCHES "WIN32"))
-      set(in_library TRUE)
-    endif()
-    if(home IN_LIST sources OR in_library)
-      target_compile_definitions(${target} PRIVATE ${definition})
-    endif()
-  endwhile()
-endfunction()
-
 # The time one test may take, by its kind, so that a test that hangs is cut
 # off soon (the mutation check meets many). Each is the slowest correct run
 # seen on two busy cores (2026-12-25: the test command pinned to two cores
@@ -97,7 +74,6 @@ function(twinprimes_test name)
       set(prefix "sanitized.")
     endif()
     add_executable(${target} ${arg_SOURCES} ${test_main_sources})
-    twinprimes_seam_checks(${target} "${arg_SOURCES}" "${arg_LIBS}")
     target_compile_options(${target} PRIVATE ${project_options})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE GTest::gtest ${arg_LIBS})

@@ -5,8 +5,6 @@
 
 #include "convert/quiet_call.h"
 
-decltype(&WriteFile) writeFileSeam = WriteFile;
-
 namespace {
 const char lineEnd[2] = {'\r', '\n'};
 

@@ -1,9 +1,11 @@
-// Every system call of the conversions that a test may replace.
+// Every system call of the conversions that a test may replace, listed once in
+// convert/seam_list.h and declared here from that list (Win32 only).
 #pragma once
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
-// Hands each write request of a line to the system: WriteFile, unless a test
-// makes the system take fewer bytes than asked, which only a full disk does
-// to a file.
-extern decltype(&WriteFile) writeFileSeam;
+#define SEAM(type, name, programValue) extern type name;
+#include "convert/seam_list.h"
+#undef SEAM

@@ -9,9 +9,6 @@
 #include <vector>
 
 #include "engine/seams.h"
-
-decltype(&GetLogicalProcessorInformation) readProcessorInformationSeam =
-    GetLogicalProcessorInformation;
 #else
 #include <unistd.h>
 

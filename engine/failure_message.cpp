@@ -4,8 +4,6 @@
 #include "convert/message_box.h"
 #include "convert/number_text.h"
 
-FailureMessageSink showFailureSeam = showFailureBox;
-
 std::string failureText(const char* fixedText, const char* name, DWORD code) {
     return std::string(fixedText) + name + "\r\n\r\nERROR " + formatErrorCode(code);
 }

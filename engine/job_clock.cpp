@@ -3,8 +3,6 @@
 // rounding error in its last bits; the result box shows exactly that value.
 #include "engine/job_clock.h"
 
-LocalTimeReader readLocalTimeSeam = GetLocalTime;
-
 namespace {
 constexpr long double secondsPerDay = 86400;
 // Below this a difference cannot be a job of today: it crossed midnight.

@@ -1,9 +1,13 @@
-// The pointers of the retried file calls and of the worker's thread, set to
-// the system's functions; the other seams of engine/seams.h are defined
-// beside the code that calls them.
+// The one definition of every seam of engine/seam_list.h, holding its program
+// value; the headers name the engine's functions that are such values.
 #include "engine/seams.h"
 
-decltype(&DeleteFileA) deleteFileSeam = DeleteFileA;
-decltype(&CreateFileA) createFileSeam = CreateFileA;
-decltype(&FlushViewOfFile) flushViewSeam = FlushViewOfFile;
-decltype(&CreateThread) createThreadSeam = CreateThread;
+#include "engine/sieve.h"
+#ifdef _WIN32
+#include "engine/failure_message.h"
+#include "engine/transient_retry.h"
+#endif
+
+#define SEAM(type, name, programValue) type name = programValue;
+#include "engine/seam_list.h"
+#undef SEAM

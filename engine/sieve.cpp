@@ -25,9 +25,6 @@
 #include "engine/wheel_bitmap.h"
 #include "engine/wheel_layout.h"
 
-SieveBatchHook afterSieveBatchSeam = nullptr;
-SegmentSizesChooser segmentSizesSeam = segmentSizesOfThisMachine;
-
 // Read at the first sieve and kept: the caches do not change while the
 // program runs, and reading them costs a few hundred file reads on Linux
 // (under Wine too), more than a sieve of a small limit takes.

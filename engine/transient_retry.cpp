@@ -1,8 +1,6 @@
 // Which failures of a file call are tried again, and the pause in between.
 #include "engine/transient_retry.h"
 
-RetryPause pauseBeforeRetrySeam = sleepBeforeRetry;
-
 void sleepBeforeRetry(DWORD milliseconds) {
     Sleep(milliseconds);
 }

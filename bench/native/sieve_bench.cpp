@@ -223,8 +223,6 @@ bool readForcedSizes(int argc, char** argv) {
         else
             return false;
     }
-    if (argc > 1)
-        segmentSizesSeam = forcedSegmentSizes;
     return true;
 }
 
@@ -256,6 +254,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: sieve_bench [--small BYTES] [--largest BYTES]\n");
         return 2;
     }
+    // The forced sizes for the whole run, or the machine's own.
+    bool forced = argc > 1;
+    SeamGuard<SegmentSizesChooser> segmentSizes{segmentSizesSeam,
+                                                forced ? forcedSegmentSizes : segmentSizesSeam};
     useExtendedPrecision();
     primesieve::set_num_threads(1);
     std::printf("ours: sieve + pair scan, report discarded, best of several runs on a paged-in bitmap;\n"
@@ -264,7 +266,7 @@ int main(int argc, char** argv) {
                 "simple: the simple sieve, one bit at a time, one run; page-in: bringing the bitmap's pages in;\n"
                 "fresh: ours in one run on fresh pages, longest batch: the longest of its sieve batches;\n"
                 "touch: one write to each page of a fresh bitmap alone, the floor of the first batch.\n");
-    printMachineAndSegmentSizes(argc > 1);
+    printMachineAndSegmentSizes(forced);
     std::printf("limit   ours [s] pairs [s]  ref [s]  ours/ref simple [s] simple/ours page-in  fresh [s]  batch [ms]"
                 " touch [ms] batch/touch twin pairs peak RSS [MiB]\n");
     bool agree = true;

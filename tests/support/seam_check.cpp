@@ -3,9 +3,11 @@
 // that the tests after it run against the program's own functions. The
 // program values are the ones the seams hold before the first test (a
 // system function's address read here may differ from the one the program's
-// initializer took, through an import stub). Which seams a test program
-// holds is told by the build (twinprimes_test), from the sources and
-// libraries it is made of.
+// initializer took, through an import stub). The seams come from each
+// folder's list (engine/seam_list.h and its like), each referred to weakly:
+// a seam is held when the test program holds its definition, its folder's
+// seams.cpp, and its address is null otherwise. So no seam of a list can be
+// missed, and no build has to tell which folders' seams a program holds.
 #include "tests/support/seam_check.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +15,15 @@
 #include <memory>
 #include <vector>
 
-#if defined(TWINPRIMES_ENGINE_SEAMS) || defined(TWINPRIMES_ENGINE_WIN32_SEAMS)
-#include "engine/seams.h"
-#endif
-#ifdef TWINPRIMES_CONVERT_WIN32_SEAMS
-#include "convert/seams.h"
-#endif
-#ifdef TWINPRIMES_APP_SEAMS
 #include "app/seams.h"
-#endif
+#include "convert/seams.h"
+#include "engine/seams.h"
+
+#define SEAM(type, name, programValue) extern type name __attribute__((weak));
+#include "app/seam_list.h"
+#include "convert/seam_list.h"
+#include "engine/seam_list.h"
+#undef SEAM
 
 namespace {
 class HeldSeam {
@@ -55,29 +57,18 @@ void hold(const char* name, Pointer& seam) {
     heldSeams.push_back(std::make_unique<HeldSeamOf<Pointer>>(name, seam));
 }
 
+// A seam whose definition the program lacks has a null address.
+template <typename Pointer>
+void holdIfDefined(const char* name, Pointer* seam) {
+    if (seam != nullptr) hold(name, *seam);
+}
+
 void holdTheProgramsSeams() {
-#if defined(TWINPRIMES_ENGINE_SEAMS) || defined(TWINPRIMES_ENGINE_WIN32_SEAMS)
-    hold("afterSieveBatchSeam", afterSieveBatchSeam);
-    hold("segmentSizesSeam", segmentSizesSeam);
-#ifdef _WIN32
-    hold("readProcessorInformationSeam", readProcessorInformationSeam);
-#endif
-#endif
-#ifdef TWINPRIMES_ENGINE_WIN32_SEAMS
-    hold("readLocalTimeSeam", readLocalTimeSeam);
-    hold("showFailureSeam", showFailureSeam);
-    hold("deleteFileSeam", deleteFileSeam);
-    hold("createFileSeam", createFileSeam);
-    hold("flushViewSeam", flushViewSeam);
-    hold("pauseBeforeRetrySeam", pauseBeforeRetrySeam);
-    hold("createThreadSeam", createThreadSeam);
-#endif
-#ifdef TWINPRIMES_CONVERT_WIN32_SEAMS
-    hold("writeFileSeam", writeFileSeam);
-#endif
-#ifdef TWINPRIMES_APP_SEAMS
-    hold("workerThreadBodySeam", workerThreadBodySeam);
-#endif
+#define SEAM(type, name, programValue) holdIfDefined(#name, &name);
+#include "app/seam_list.h"
+#include "convert/seam_list.h"
+#include "engine/seam_list.h"
+#undef SEAM
 }
 
 class SeamCheck : public testing::EmptyTestEventListener {
@@ -90,9 +81,8 @@ class SeamCheck : public testing::EmptyTestEventListener {
 
 void checkSeamsAfterEachTest() {
     holdTheProgramsSeams();
-    // Ahead of the printer of results, so that a test failed here reads as failed.
-    testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
-    testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
-    listeners.Append(new SeamCheck);
-    if (printer != nullptr) listeners.Append(printer);
+    // GoogleTest tells a test's end to its listeners last first: appended
+    // after the printer of results, the check comes before it, so that a
+    // test failed here reads as failed.
+    testing::UnitTest::GetInstance()->listeners().Append(new SeamCheck);
 }
