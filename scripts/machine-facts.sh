@@ -14,11 +14,8 @@ cache_of() {  # level, type: the size of cpu0's cache of that level and type
 }
 echo "CPU: ${cpu:-unknown}, $(nproc) of $(getconf _NPROCESSORS_ONLN) cores; per core level-1 data $(cache_of 1 Data)," \
      "level-2 $(cache_of 2 Unified); level-3 $(cache_of 3 Unified)"
-if [ -n "${WINEPREFIX:-}" ]; then
-    # A 64-bit prefix runs 32-bit programs under WoW64 and has syswow64.
-    if [ -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
-        echo "Wine $(wine --version 2>/dev/null || echo '?'), prefix: 64-bit (32-bit programs under WoW64)"
-    else
-        echo "Wine $(wine --version 2>/dev/null || echo '?'), prefix: 32-bit"
-    fi
-fi
+# The session has checked its prefix's kind (scripts/wine-session.sh).
+case "${TWINPRIMES_WINDOWS_KIND:-}" in
+    win32) echo "Wine $(wine --version 2>/dev/null || echo '?'), prefix: 32-bit" ;;
+    win64) echo "Wine $(wine --version 2>/dev/null || echo '?'), prefix: 64-bit (32-bit programs under WoW64)" ;;
+esac

@@ -45,12 +45,6 @@ bool runJob(const ProgramRun& run, std::string& boxText) {
     return pressOk(box) && waitForBoxToClose(box, longestJob);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 std::vector<double> ratiosToFloor(const std::vector<PairTimes>& pairs) {
     std::vector<double> ratios;
     for (const PairTimes& pair : pairs) ratios.push_back(pair.jobSeconds / pair.floorSeconds);

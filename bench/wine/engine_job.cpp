@@ -41,12 +41,6 @@ double timeJob(std::int64_t jobLimit, const std::string& reportName) {
     return secondsSince(start);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds) {
     std::vector<long long> limits;
     for (int i = 1; i < argc; ++i) {

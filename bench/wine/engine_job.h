@@ -17,9 +17,6 @@ void leaveScratchFolder(const std::string& folder, const std::string& reportName
 // worker's last act.
 double timeJob(std::int64_t jobLimit, const std::string& reportName);
 
-// The median of values, the mean of the middle two for an even count.
-double median(std::vector<double> values);
-
 // Reads the arguments [--rounds N] [limit ...] of a benchmark of rounds:
 // rounds is left as it is unless given; without limits, 10^8 and 10^9.
 std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds);

@@ -1,14 +1,17 @@
 // The floor of a report's write requests, timed on the performance counter.
 #include "bench/wine/line_floor.h"
 
+#include <algorithm>
 #include <string_view>
 #include <windows.h>
 #include <winternl.h>
 
 #include "convert/line_writer.h"
+#include "convert/quiet_call.h"
 
 namespace {
-constexpr UINT quietMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+// The quiet mode as one thread's own, for the way the program does not take.
+constexpr DWORD threadQuietMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
 const char lineEnd[2] = {'\r', '\n'};
 
 using NtWriteFileCall = NTSTATUS(NTAPI*)(HANDLE, HANDLE, PIO_APC_ROUTINE, PVOID, PIO_STATUS_BLOCK,
@@ -16,15 +19,15 @@ using NtWriteFileCall = NTSTATUS(NTAPI*)(HANDLE, HANDLE, PIO_APC_ROUTINE, PVOID,
 
 void plainRequest(HANDLE file, const char* bytes, DWORD count) {
     DWORD written = 0;
-    UINT previous = SetErrorMode(quietMode);
+    UINT previous = quietErrorMode();
     WriteFile(file, bytes, count, &written, nullptr);
-    SetErrorMode(previous);
+    restoreErrorMode(previous);
 }
 
 void threadModeRequest(HANDLE file, const char* bytes, DWORD count) {
     DWORD written = 0;
     DWORD previous = 0;
-    SetThreadErrorMode(quietMode, &previous);
+    SetThreadErrorMode(threadQuietMode, &previous);
     WriteFile(file, bytes, count, &written, nullptr);
     SetThreadErrorMode(previous, nullptr);
 }
@@ -33,10 +36,10 @@ NtWriteFileCall ntWriteFile = nullptr;
 
 void systemRequest(HANDLE file, const char* bytes, DWORD count) {
     IO_STATUS_BLOCK status{};
-    UINT previous = SetErrorMode(quietMode);
+    UINT previous = quietErrorMode();
     ntWriteFile(file, nullptr, nullptr, nullptr, &status, const_cast<char*>(bytes), count, nullptr,
                 nullptr);
-    SetErrorMode(previous);
+    restoreErrorMode(previous);
 }
 
 // A line in two requests, each made by request.
@@ -86,10 +89,10 @@ DWORD WINAPI floorWorker(LPVOID parameter) {
 // The floor's file, opened as openReportFile opens the report.
 HANDLE openFloorFile(const std::string& path, FloorOpening opening) {
     if (opening == FloorOpening::freshFile) DeleteFileA(path.c_str());
-    UINT previous = SetErrorMode(quietMode);
+    UINT previous = quietErrorMode();
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetErrorMode(previous);
+    restoreErrorMode(previous);
     return file;
 }
 }  // namespace
@@ -104,6 +107,12 @@ double secondsSince(long long start) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     return static_cast<double>(counterNow() - start) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 const char* floorWayName(FloorWay way) {

@@ -60,3 +60,6 @@ double secondsSince(long long start);
 
 // The performance counter now.
 long long counterNow();
+
+// The median of values, the mean of the middle two for an even count.
+double median(std::vector<double> values);
