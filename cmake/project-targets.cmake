@@ -60,8 +60,13 @@ function(twinprimes_test name)
   set(test_main_sources ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp
                         ${CMAKE_SOURCE_DIR}/tests/support/seam_check.cpp)
   if(WIN32)
-    list(APPEND test_main_sources ${CMAKE_SOURCE_DIR}/tests/support/thread_setup_wait.cpp)
+    list(APPEND test_main_sources ${CMAKE_SOURCE_DIR}/tests/support/thread_setup_wait.cpp
+                                  ${CMAKE_SOURCE_DIR}/tests/support/test_time.cpp)
   endif()
+  # Each test learns its own limit, so that its waits end within it
+  # (tests/support/test_time.h).
+  set(limit_arg --twinprimes_time_limit=${twinprimes_test_timeout_${arg_KIND}})
+  set(slow_limit_arg --twinprimes_time_limit=${twinprimes_test_timeout_slow})
   set(variants plain)
   if(NOT WIN32)
     list(APPEND variants sanitized)
@@ -85,7 +90,7 @@ function(twinprimes_test name)
     endif()
     if(NOT arg_FOCUS AND NOT arg_SLOW)
       gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
-                           DISCOVERY_TIMEOUT 120
+                           DISCOVERY_TIMEOUT 120 EXTRA_ARGS ${limit_arg}
                            PROPERTIES ${test_properties})
       continue()
     endif()
@@ -93,12 +98,12 @@ function(twinprimes_test name)
     list(JOIN set_apart ":" set_apart_filter)
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
                          DISCOVERY_TIMEOUT 120 TEST_FILTER "-${set_apart_filter}"
-                         PROPERTIES ${test_properties})
+                         EXTRA_ARGS ${limit_arg} PROPERTIES ${test_properties})
     if(arg_SLOW)
       list(JOIN arg_SLOW ":" slow_filter)
       gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
                            DISCOVERY_TIMEOUT 120 TEST_FILTER "${slow_filter}"
-                           TEST_LIST ${target}_SLOW_TESTS
+                           TEST_LIST ${target}_SLOW_TESTS EXTRA_ARGS ${slow_limit_arg}
                            PROPERTIES ${test_properties} TIMEOUT ${twinprimes_test_timeout_slow})
     endif()
     if(NOT arg_FOCUS)
@@ -113,7 +118,7 @@ function(twinprimes_test name)
     endif()
     gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_MODE PRE_TEST
                          DISCOVERY_TIMEOUT 120 TEST_FILTER "${focus_filter}"
-                         TEST_LIST ${target}_FOCUS_TESTS
+                         TEST_LIST ${target}_FOCUS_TESTS EXTRA_ARGS ${limit_arg}
                          PROPERTIES ${test_properties} ${focus_properties})
   endforeach()
 endfunction()

@@ -13,9 +13,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "app/controls.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_time.h"
 
 const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program";
 
@@ -28,8 +31,10 @@ constexpr DWORD_PTR sentinelLimit = 12345;
 
 // Sends a message with a bound on the wait; false when it was not answered.
 bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
-    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, messageTimeout,
-                               &result) != 0;
+    WaitingFor waiting("the answer to message " + std::to_string(message) + " from window " +
+                       std::to_string(reinterpret_cast<std::uintptr_t>(window)));
+    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL,
+                               withinTestTime(messageTimeout), &result) != 0;
 }
 
 // The text may change between two requests, so no length asked beforehand
@@ -147,6 +152,7 @@ std::string pathInFolder(const ProgramRun& run, const std::string& name) {
 }
 
 bool launchProgram(ProgramRun& run, const char* desktop) {
+    WaitingFor waiting("the system to start the program");
     std::string path = run.program.empty() ? programPath() : run.program;
     std::string commandLine = "\"" + path + "\"";
     std::string desktopName = desktop ? desktop : "";
@@ -183,6 +189,9 @@ HWND findTopWindow(DWORD processId, const char* className, const char* caption) 
 
 HWND waitForTopWindow(DWORD processId, const char* className, const char* caption,
                       DWORD timeoutMs) {
+    WaitingFor waiting(std::string("a window «") + (caption ? caption : "any") + "» of class " +
+                       (className ? className : "any"));
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD start = GetTickCount();
     do {
         if (HWND window = findTopWindow(processId, className, caption)) return window;
@@ -248,6 +257,8 @@ std::string noteTitle(const ProgramRun& run, TitleLog& log) {
 
 bool waitForTitle(const ProgramRun& run, const std::string& title, DWORD timeoutMs,
                   TitleLog& log) {
+    WaitingFor waiting("the title «" + title + "»");
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD start = GetTickCount();
     do {
         if (noteTitle(run, log) == title) return true;
@@ -269,6 +280,8 @@ bool pressOk(HWND box) {
 }
 
 bool waitForBoxToClose(HWND box, DWORD timeoutMs) {
+    WaitingFor waiting("a box to close");
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD start = GetTickCount();
     while (IsWindow(box) && IsWindowVisible(box)) {
         if (GetTickCount() - start >= timeoutMs) return false;
@@ -294,6 +307,8 @@ std::vector<HWND> otherWindows(const ProgramRun& run) {
 }
 
 bool waitForSentinel(HWND editBox, DWORD timeoutMs) {
+    WaitingFor waiting("the sentinel");
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD_PTR original = 0;
     if (!sendBounded(editBox, EM_GETLIMITTEXT, 0, 0, original)) return false;
     // Any limit other than the present one; no text of the tests is typed
@@ -313,14 +328,17 @@ bool waitForSentinel(HWND editBox, DWORD timeoutMs) {
 }
 
 bool waitForDialogToSettle(const ProgramRun& run, DWORD timeoutMs) {
+    WaitingFor waiting("the dialog to settle");
     if (!waitForSentinel(GetDlgItem(run.dialog, IDC_TXT_LIMIT), timeoutMs)) return false;
     Sleep(settlingTimerPeriods * progressTimerPeriod);
     return true;
 }
 
 bool closeProgram(ProgramRun& run, DWORD timeoutMs, DWORD& exitCode) {
+    WaitingFor waiting("the program's end after its close");
     PostMessageA(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-    bool ended = WaitForSingleObject(run.process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    bool ended =
+        WaitForSingleObject(run.process.hProcess, withinTestTime(timeoutMs)) == WAIT_OBJECT_0;
     exitCode = STILL_ACTIVE;
     if (ended) GetExitCodeProcess(run.process.hProcess, &exitCode);
     else endProgram(run);
@@ -360,6 +378,8 @@ std::vector<DWORD> threadsBeyond(DWORD processId, const std::vector<DWORD>& base
 
 bool waitForThreadsBeyond(DWORD processId, const std::vector<DWORD>& baseline,
                           DWORD timeoutMs) {
+    WaitingFor waiting("the end of the program's workers");
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD start = GetTickCount();
     do {
         if (threadsBeyond(processId, baseline).empty()) return true;

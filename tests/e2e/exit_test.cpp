@@ -3,6 +3,7 @@
 // Cancel do not close it.
 #include "tests/e2e/program_fixture.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/test_time.h"
 
 namespace {
 // A limit whose sieve is still running when the dialog is closed.
@@ -27,8 +28,10 @@ TEST_F(ExitTest, ClosingDuringTheSieveExitsWithZeroAndNoOtherWindow) {
     startJob();
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Počítám..."), boxTimeout, titles));
     std::string bitmapPath = pathInFolder(run, "~data.tmp");
+    WaitingFor waiting("the whole backing file");
+    const DWORD bound = withinTestTime(jobTimeout);
     DWORD start = GetTickCount();
-    while (fileSize(bitmapPath) < bitmapFileSize(longLimit) && GetTickCount() - start < jobTimeout)
+    while (fileSize(bitmapPath) < bitmapFileSize(longLimit) && GetTickCount() - start < bound)
         Sleep(5);  // poll interval
     // A person's pause before closing: the sieve runs a moment into its work.
     Sleep(200);

@@ -10,6 +10,7 @@
 #include "convert/number_text.h"
 #include "tests/e2e/program_fixture.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/test_time.h"
 
 namespace {
 // The caption of every failure box.
@@ -174,9 +175,10 @@ protected:
     // The length of a control's text, asked without fetching the text; -1
     // when the control did not answer in time.
     long long textLength(int id) const {
+        WaitingFor waiting("the length of a box's text");
         DWORD_PTR length = 0;
-        if (!SendMessageTimeoutA(control(id), WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, pasteTimeout,
-                                 &length))
+        if (!SendMessageTimeoutA(control(id), WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL,
+                                 withinTestTime(pasteTimeout), &length))
             return -1;
         return static_cast<long long>(length);
     }
@@ -199,10 +201,11 @@ protected:
     // Pastes as the driver does, but within pasteTimeout; the box must then
     // hold the text whole.
     void pasteWhole(int id, const std::string& text) {
+        WaitingFor waiting("a paste of " + std::to_string(text.size()) + " characters taken");
         DWORD_PTR taken = 0;
         ASSERT_TRUE(SendMessageTimeoutA(control(id), WM_SETTEXT, 0,
                                         reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
-                                        pasteTimeout, &taken))
+                                        withinTestTime(pasteTimeout), &taken))
             << "the paste was not taken in time";
         ASSERT_EQ(textLength(id), static_cast<long long>(text.size())) << "the paste was cut";
     }
@@ -243,9 +246,11 @@ protected:
         }
         const std::vector<std::string> begunOrEnded{titleWith(" - Počítám..."), titleWith(" - Dokončeno"),
                                                     titleWith(" - Přerušeno (1)")};
+        WaitingFor waiting("the job to begin or end");
+        const DWORD bound = withinTestTime(pasteTimeout);
         DWORD start = GetTickCount();
         while (std::find(begunOrEnded.begin(), begunOrEnded.end(), noteTitle(run, titles)) == begunOrEnded.end()) {
-            ASSERT_LT(GetTickCount() - start, pasteTimeout) << "the job neither began nor ended";
+            ASSERT_LT(GetTickCount() - start, bound) << "the job neither began nor ended";
             Sleep(2);  // poll interval
         }
     }
@@ -274,10 +279,12 @@ protected:
     // the system's own, passed on unchanged. A refused report leaves no file.
     void expectOpenedOrRefused(const InputCase& row) {
         HWND box = nullptr;
+        WaitingFor waiting("a failure box or the job's end");
+        const DWORD bound = withinTestTime(jobTimeout);
         DWORD start = GetTickCount();
         while (!(box = waitForBox(run, failureCaption, 0))) {
             if (noteTitle(run, titles) == titleWith(" - Dokončeno")) return;
-            ASSERT_LT(GetTickCount() - start, jobTimeout) << "neither a failure box nor the end";
+            ASSERT_LT(GetTickCount() - start, bound) << "neither a failure box nor the end";
             Sleep(2);  // poll interval
         }
         BoxReading failure = answer(failureCaption, boxTimeout);

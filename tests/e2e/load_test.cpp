@@ -16,6 +16,7 @@
 #include "convert/number_text.h"
 #include "tests/e2e/program_fixture.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/test_time.h"
 
 namespace {
 // The limits a cycle draws from: from jobs that end before any Stop to jobs
@@ -140,9 +141,11 @@ protected:
 
     // Polls the title until it leaves " - Počítám...", looking at the workers.
     std::string waitForConclusion() {
+        WaitingFor waiting("the job's conclusion");
+        const DWORD bound = withinTestTime(jobTimeout);
         DWORD start = GetTickCount();
         std::string title = noteTitle(run, titles);
-        while (title == titleWith(" - Počítám...") && GetTickCount() - start < jobTimeout) {
+        while (title == titleWith(" - Počítám...") && GetTickCount() - start < bound) {
             sampleWorkers();
             Sleep(2);  // poll interval
             title = noteTitle(run, titles);

@@ -7,6 +7,7 @@
 
 #include "tests/e2e/program_fixture.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/test_time.h"
 
 namespace {
 // Stop/Start cycles; each Stop comes at a different moment of its job.
@@ -29,9 +30,11 @@ protected:
     // Polls the title until it leaves " - Počítám...", watching the workers
     // and failure boxes meanwhile; returns the new title.
     std::string waitForConclusion() {
+        WaitingFor waiting("the job's conclusion");
+        const DWORD bound = withinTestTime(jobTimeout);
         DWORD start = GetTickCount();
         std::string title = noteTitle(run, titles);
-        while (title == titleWith(" - Počítám...") && GetTickCount() - start < jobTimeout) {
+        while (title == titleWith(" - Počítám...") && GetTickCount() - start < bound) {
             watchForOverlap();
             Sleep(2);
             title = noteTitle(run, titles);

@@ -3,6 +3,8 @@
 // between them, and says how many the system took.
 #include "tests/e2e/real_input.h"
 
+#include "tests/support/test_time.h"
+
 namespace {
 // Pause between two looks at something that is awaited.
 constexpr DWORD pollInterval = 2;
@@ -27,7 +29,9 @@ UINT send(INPUT* events, UINT count) {
 }
 
 template <typename Ready>
-bool pollUntil(Ready ready, DWORD timeoutMs) {
+bool pollUntil(const char* what, Ready ready, DWORD timeoutMs) {
+    WaitingFor waiting(what);
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD start = GetTickCount();
     do {
         if (ready()) return true;
@@ -38,6 +42,7 @@ bool pollUntil(Ready ready, DWORD timeoutMs) {
 }  // namespace
 
 bool enterOwnDesktop(OwnDesktop& own, std::string& why) {
+    WaitingFor waiting("the system to make and show a desktop");
     own.name = "twinprimes-input-" + std::to_string(GetCurrentProcessId());
     own.previousThread = GetThreadDesktop(GetCurrentThreadId());
     own.desktop = CreateDesktopA(own.name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
@@ -60,6 +65,7 @@ bool enterOwnDesktop(OwnDesktop& own, std::string& why) {
 }
 
 void leaveOwnDesktop(OwnDesktop& own) {
+    WaitingFor waiting("the system to give the input back and close the desktop");
     if (own.previousInput) {
         SwitchDesktop(own.previousInput);
         CloseDesktop(own.previousInput);
@@ -107,12 +113,14 @@ UINT typeDigits(const std::string& digits) {
 }
 
 bool waitForForeground(HWND window, DWORD timeoutMs) {
-    return pollUntil([window] { return GetForegroundWindow() == window; }, timeoutMs);
+    return pollUntil("a window in front", [window] { return GetForegroundWindow() == window; },
+                     timeoutMs);
 }
 
 bool waitForFocus(HWND window, DWORD timeoutMs) {
     DWORD thread = GetWindowThreadProcessId(window, nullptr);
     return pollUntil(
+        "the keyboard focus on a window",
         [window, thread] {
             GUITHREADINFO info{};
             info.cbSize = sizeof info;
@@ -122,5 +130,7 @@ bool waitForFocus(HWND window, DWORD timeoutMs) {
 }
 
 bool waitUntilGone(HWND window, DWORD timeoutMs) {
-    return pollUntil([window] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
+    return pollUntil(
+        "a window to go", [window] { return !IsWindow(window) || !IsWindowVisible(window); },
+        timeoutMs);
 }

@@ -14,6 +14,7 @@
 #include "tests/e2e/real_input.h"
 #include "tests/e2e/result_text.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/test_time.h"
 
 namespace {
 // The program on a desktop made for this test, which takes the system's input.
@@ -39,6 +40,8 @@ protected:
 
 // Polls until the whole text of the edit box is selected.
 bool waitForWholeSelection(HWND edit, DWORD timeoutMs) {
+    WaitingFor waiting("the limit box's whole text selected");
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD start = GetTickCount();
     do {
         DWORD from = 0, to = 0;
@@ -50,6 +53,8 @@ bool waitForWholeSelection(HWND edit, DWORD timeoutMs) {
 
 // Polls until the control's text is the one given.
 bool waitForText(HWND control, const std::string& text, DWORD timeoutMs) {
+    WaitingFor waiting("the text «" + text + "» in a control");
+    timeoutMs = withinTestTime(timeoutMs);
     DWORD start = GetTickCount();
     do {
         if (windowText(control) == text) return true;
@@ -84,7 +89,8 @@ TEST_F(RealInputTest, aMillionTypedAndStartedByHandGivesTheExactReportAndExitsWi
 
     ASSERT_TRUE(waitForForeground(run.dialog, boxTimeout)) << "the dialog is not in front again";
     ASSERT_EQ(pressChord(VK_MENU, VK_F4), 4u);
-    ASSERT_EQ(WaitForSingleObject(run.process.hProcess, exitTimeout), WAIT_OBJECT_0)
+    WaitingFor waiting("the program's end after Alt+F4");
+    ASSERT_EQ(WaitForSingleObject(run.process.hProcess, withinTestTime(exitTimeout)), WAIT_OBJECT_0)
         << "Alt+F4 did not end the program";
     DWORD exitCode = STILL_ACTIVE;
     GetExitCodeProcess(run.process.hProcess, &exitCode);

@@ -5,6 +5,8 @@
 
 #include <dlgs.h>
 
+#include "tests/support/test_time.h"
+
 const char* const saveDialogCaption = "Výstupní soubor?";
 
 namespace {
@@ -44,9 +46,10 @@ HWND fileTypeList(HWND saveDialog) {
 }
 
 DWORD_PTR askList(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    WaitingFor waiting("the save dialog's list to answer");
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(list, message, wParam, lParam, SMTO_NORMAL, messageTimeout,
-                             &result))
+    if (!SendMessageTimeoutW(list, message, wParam, lParam, SMTO_NORMAL,
+                             withinTestTime(messageTimeout), &result))
         return static_cast<DWORD_PTR>(CB_ERR);
     return result;
 }

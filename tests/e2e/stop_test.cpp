@@ -3,6 +3,7 @@
 // job started right after a Stop runs on its own and leaves exact files.
 #include "tests/e2e/program_fixture.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/test_time.h"
 
 namespace {
 // A limit whose sieve lasts far longer than the test waits before Stop.
@@ -24,6 +25,8 @@ class StopTest : public ProgramTest {
 protected:
     // Waits until something of the file exists, or its size reaches atLeast.
     bool waitForFileSize(const std::string& name, long long atLeast, DWORD timeoutMs) {
+        WaitingFor waiting(name + " to reach " + std::to_string(atLeast) + " bytes");
+        timeoutMs = withinTestTime(timeoutMs);
         DWORD start = GetTickCount();
         while (fileSize(pathInFolder(run, name)) < atLeast) {
             if (GetTickCount() - start >= timeoutMs) return false;

@@ -18,6 +18,7 @@
 #include "tests/e2e/program_fixture.h"
 #include "tests/scale/address_room.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/test_time.h"
 
 namespace {
 const char* const failureCaption = "Kestrovan";
@@ -58,9 +59,11 @@ protected:
         startJob();
         EXPECT_TRUE(clickButton(run, IDC_BTN_STOP));
         HWND box = nullptr;
+        WaitingFor waiting("a failure box or the stopped job's title");
+        const DWORD bound = withinTestTime(jobTimeout);
         DWORD start = GetTickCount();
         while (!(box = findTopWindow(run.process.dwProcessId, "#32770", failureCaption)) &&
-               noteTitle(run, titles) != stoppedTitle && GetTickCount() - start < jobTimeout)
+               noteTitle(run, titles) != stoppedTitle && GetTickCount() - start < bound)
             Sleep(10);
         bool refused = box != nullptr;
         if (refused) {
