@@ -35,18 +35,25 @@ from mutation.check import run_check  # noqa: E402
 from mutation.shards import SHARD_VARIABLE, run_shards  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
+PROGRAM = "scripts/mutants.py"
 # How the session runs the check in its copy.
 IN_SESSION = "--in-session"
 
 
 @dataclass(frozen=True)
 class Settings:
+    """The check's settings, from the variables of its environment."""
+    # Parallel build and test jobs, as cmake and ctest take them.
     jobs: str
+    # The regular expression that chooses faults by «#N file».
     only: str
+    # Whether the copy stays with its builds and logs.
     keep: bool
+    # The kinds of Windows prefix the Wine trees' tests run in, in turn.
     kinds: tuple
+    # How many shards run at once, and this run's shard (None when the
+    # table is not sharded).
     shards: int
-    # This run's shard, None when the table is not sharded.
     shard: int | None
 
 
@@ -68,12 +75,13 @@ def main(arguments):
     for stream in (sys.stdout, sys.stderr):
         stream.reconfigure(encoding="utf-8", errors="surrogateescape")
     settings = settings_from(os.environ)
-    program = [sys.executable, "scripts/mutants.py"]
     if IN_SESSION in arguments:
         return run_check(str(ROOT), settings)
     if settings.shards > 1 and settings.shard is None:
-        return 0 if run_shards([sys.executable, str(ROOT / "scripts/mutants.py")], settings.shards) else 1
-    return session.run_in_session(str(ROOT), settings.jobs, settings.keep, program + [IN_SESSION])
+        return 0 if run_shards([sys.executable, str(ROOT / PROGRAM)], settings.shards) else 1
+    # The session's copy runs its own copy of this program.
+    return session.run_in_session(str(ROOT), settings.jobs, settings.keep,
+                                  [sys.executable, PROGRAM, IN_SESSION])
 
 
 if __name__ == "__main__":

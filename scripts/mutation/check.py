@@ -18,7 +18,7 @@ TABLE = "scripts/mutants.tsv"
 LOG = "build/mutants"
 
 
-class Trees:
+class Builds:
     """The trees of the copy at root, rebuilt and tested as the test account."""
 
     def __init__(self, root, settings):
@@ -60,31 +60,31 @@ def say(line, stream=sys.stdout):
     print(line, file=stream, flush=True)
 
 
-def unchanged_copy_passes(trees, kinds):
+def unchanged_copy_passes(builds, kinds):
     """Whether every tree passes its tests in every kind without a fault;
     says which does not, with the end of its output."""
     for tree in TREES:
         for kind in kinds_of(tree, kinds):
-            failed = trees.test(tree, kind)
+            failed = builds.test(tree, kind)
             if failed:
                 say(f"mutants: the {tree.name} tree ({kind}) fails without any fault: {failed}",
                     sys.stderr)
-                lines = Path(trees.tests_log(tree, kind)).read_text(errors="replace").splitlines()
-                say("\n".join(lines[-40:]), sys.stderr)
+                log = Path(builds.tests_log(tree, kind)).read_text(encoding="utf-8", errors="replace")
+                say("\n".join(log.splitlines()[-40:]), sys.stderr)
                 return False
     return True
 
 
 def run_check(root, settings):
     """The check in the session's copy at root; its exit status."""
-    trees = Trees(root, settings)
+    builds = Builds(root, settings)
     kinds = ", then in ".join(session.describe_kinds(root, settings.kinds))
     say(f"== mutants: the Windows tests run in {kinds}")
     say("== mutants: the unchanged copy's tests")
-    if not unchanged_copy_passes(trees, settings.kinds):
+    if not unchanged_copy_passes(builds, settings.kinds):
         return 1
     steps = Steps(readers=lambda file: readers_of(file, root, TREES),
-                  rebuild=trees.rebuild, test=trees.test_reader)
+                  rebuild=builds.rebuild, test=builds.test_reader)
     with open(os.path.join(root, TABLE), encoding="utf-8", errors="surrogateescape") as table:
         faults = chosen(read_faults(table), settings.only, settings.shard, settings.shards)
     lines = []

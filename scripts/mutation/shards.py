@@ -8,6 +8,7 @@ import re
 import subprocess
 import sys
 import tempfile
+from pathlib import Path
 
 from .results import FAULT_LINE, SUMMARY_LINE, passes, summary, tally
 
@@ -36,21 +37,18 @@ def run_shards(program, shards):
     """Runs program once per shard, side by side, and prints the merge;
     false when a shard did not finish or too few faults were caught."""
     with tempfile.TemporaryDirectory() as folder:
-        runs = []
-        for shard in range(shards):
-            output = open(os.path.join(folder, str(shard)), "wb")
-            environment = dict(os.environ, **{SHARD_VARIABLE: str(shard)})
-            runs.append((subprocess.Popen(program, stdout=output, stderr=subprocess.STDOUT,
-                                          env=environment), output))
-        for run, output in runs:
+        outputs = [Path(folder, str(shard)) for shard in range(shards)]
+        runs = [start_shard(program, shard, output) for shard, output in enumerate(outputs)]
+        for run in runs:
             run.wait()
-            output.close()
-        outputs = []
-        for shard in range(shards):
-            with open(os.path.join(folder, str(shard)), encoding="utf-8",
-                      errors="surrogateescape") as f:
-                outputs.append(f.read())
-    return print_merge(*merge(outputs))
+        texts = [output.read_text(encoding="utf-8", errors="surrogateescape") for output in outputs]
+    return print_merge(*merge(texts))
+
+
+def start_shard(program, shard, output):
+    with open(output, "wb") as f:
+        return subprocess.Popen(program, stdout=f, stderr=subprocess.STDOUT,
+                                env=dict(os.environ, **{SHARD_VARIABLE: str(shard)}))
 
 
 def print_merge(heads, faults):
