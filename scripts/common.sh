@@ -1,5 +1,5 @@
 # What the scripts share, sourced with root set to the checkout: builds by
-# preset, and the session of the checks (test.sh, long-checks.sh, mutants.sh).
+# preset, and the session of the checks (test.sh, long-checks.sh, mutants.py).
 # Their tests run as an ordinary account, as the program's users do: Wine run
 # as root writes read-only files and passes every permission check. So root
 # only installs, builds and makes the fault places; the tests run as the

@@ -3,7 +3,7 @@
 # same session (scripts/common.sh) five minutes of fuzzing per target, the
 # scale checks, the disk-full cases at 10^8, 200 Start and Stop cycles and
 # the largest mappable limit (the Windows ones in a 32-bit and in a 64-bit
-# prefix), the mutation check (scripts/mutants.sh), and the release built
+# prefix), the mutation check (scripts/mutants.py), and the release built
 # twice (scripts/release.sh). Three hours or so in all; exits non-zero when
 # anything fails.
 set -euo pipefail
@@ -73,7 +73,7 @@ echo "== long: faults put into copies of the tree, one at a time in each"
 # 44 min in four such shards on 13 cores (tests/README.md).
 shards=$(( $(nproc) / 4 ))
 TWINPRIMES_MUTANT_SHARDS=${TWINPRIMES_MUTANT_SHARDS:-$(( shards > 0 ? shards : 1 ))} \
-    TWINPRIMES_MUTANT_JOBS=${TWINPRIMES_MUTANT_JOBS:-3} scripts/mutants.sh || status=1
+    TWINPRIMES_MUTANT_JOBS=${TWINPRIMES_MUTANT_JOBS:-3} python3 scripts/mutants.py || status=1
 
 echo "== long: the release, built twice from clean clones"
 scripts/release.sh || status=1
