@@ -47,6 +47,12 @@ const std::string viewFailure = "Failed to map ~data.tmp\r\n\r\nERROR  8";
 // before it asks the system, so beyond this one every process refuses.
 constexpr std::int64_t largestViewLimit = 30 * (std::int64_t{0xFFFE0000} - 1);
 
+// The largest limit whose bitmap is below 4 GiB: 2^32 - 1 bytes. From the
+// next limit on, the bitmap's size no longer fits SIZE_T, the length that
+// MapViewOfFile takes, whose low 32 bits would ask for a view of a few bytes
+// or, at 0, of the whole file.
+constexpr std::int64_t lastLimitBelowFourGiB = 30 * ((std::int64_t{1} << 32) - 2);
+
 // Whether this process's range holds a bitmap of the given limit, as a
 // program beside it would see it (the test program is large-address-aware).
 bool rangeHolds(std::int64_t limit) {
@@ -118,6 +124,12 @@ std::vector<InputCase> inputCases() {
                   Ending::ViewFailedOrRefused, viewFailure),
         limitCase("FirstRefusedLimit", std::to_string(largestViewLimit + 1),
                   largestViewLimit + 1, Ending::ViewRefused, viewFailure),
+        // Beyond any 32-bit range, on either side of 4 GiB: refused before
+        // the system is asked, at once, with ~data.tmp left empty.
+        limitCase("LastLimitBelowFourGiB", std::to_string(lastLimitBelowFourGiB),
+                  lastLimitBelowFourGiB, Ending::ViewRefused, viewFailure),
+        limitCase("FirstLimitOfFourGiB", std::to_string(lastLimitBelowFourGiB + 1),
+                  lastLimitBelowFourGiB + 1, Ending::ViewRefused, viewFailure),
         // A view of 3.3 GB: beyond a 2 GiB range the engine refuses it, within
         // a 4 GiB one the system does, as no piece of the range is so large.
         limitCase("TenToTheEleven", "100000000000", 100000000000,

@@ -6,7 +6,8 @@
 # LICENSE, the two texts with Windows line ends only, every entry dated at
 # EPOCH, the program 755 and the texts 644 (run with TZ=UTC: a ZIP's dates
 # are read as local time); the symbols ZIP
-# exactly twinprimes.exe.debug; SHA256SUMS beside them the sums of both, in
+# exactly twinprimes.exe.debug; every entry of both deflated and smaller
+# than its file (zip_headers.cmake); SHA256SUMS beside them the sums of both, in
 # the format `sha256sum -c` reads; then the unpacked
 # program, started by the headless job in a folder of its own, must find the
 # 8169 twin pairs up to 10^6 and end with exit code 0. RUNNER, its words
@@ -18,6 +19,12 @@ foreach(archive "${zip}" "${symbols_zip}")
   if(NOT name MATCHES "^twinprimes-${version}-win32(-symbols)?\\.zip$")
     message(FATAL_ERROR "${name} does not name the version ${version}")
   endif()
+endforeach()
+
+# Deflated, so that the download is no larger than it need be.
+include(${CMAKE_CURRENT_LIST_DIR}/zip_headers.cmake)
+foreach(archive "${zip}" "${symbols_zip}")
+  check_deflated("${archive}")
 endforeach()
 
 file(REMOVE_RECURSE "${folder}")
