@@ -16,7 +16,8 @@
 // The dialog's fixed title, to which the program appends its status texts.
 extern const char* const appTitle;
 
-// Bounds of the waits, in milliseconds.
+// Bounds of the waits, in milliseconds; in a test each is cut to what is
+// left of the test's own time (tests/support/test_time.h).
 constexpr DWORD dialogTimeout = 20000;   // from launch until the dialog is up
 constexpr DWORD boxTimeout = 20000;      // until an expected box appears
 constexpr DWORD jobTimeout = 180000;     // until a job of the tests has ended

@@ -81,16 +81,24 @@ POINT centreOf(HWND window) {
     return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
 }
 
+// Each event of the click carries the point. Under Wine, on busy cores, a
+// press without a point can land where the pointer was before the move: in
+// clicks that alternate between two buttons of another program, 2 to 3 of
+// 400 to 800 went to the button clicked before, and none of 1 600 with the
+// point on every event; most likely a late motion event sets the pointer
+// back (the X server answers each move of the pointer with one, which the
+// program under it hands on to the system). A click on Start that went to the limit box left the test
+// waiting for a job that never ran.
 UINT clickAt(POINT point) {
     LONG x = normalized(point.x, GetSystemMetrics(SM_CXSCREEN));
     LONG y = normalized(point.y, GetSystemMetrics(SM_CYSCREEN));
     INPUT events[3] = {};
-    const DWORD actions[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    const DWORD actions[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
     for (int i = 0; i < 3; ++i) {
         events[i].type = INPUT_MOUSE;
         events[i].mi.dx = x;
         events[i].mi.dy = y;
-        events[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | actions[i];
+        events[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | actions[i];
     }
     return send(events, 3);
 }

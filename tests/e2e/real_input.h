@@ -30,8 +30,8 @@ void leaveOwnDesktop(OwnDesktop& own);
 POINT centreOf(HWND window);
 
 // Moves the pointer to the point (absolute coordinates on the primary
-// screen) and presses and releases the left button there. The number of
-// events the system took, of three.
+// screen) and presses and releases the left button there, each event at the
+// point. The number of events the system took, of three.
 UINT clickAt(POINT point);
 
 // Presses and releases a key; the number of events the system took, of two.

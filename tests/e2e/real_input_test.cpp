@@ -79,7 +79,7 @@ TEST_F(RealInputTest, aMillionTypedAndStartedByHandGivesTheExactReportAndExitsWi
 
     ASSERT_EQ(clickAt(centreOf(control(IDC_BTN_START))), 3u);
     ASSERT_TRUE(waitForTitle(run, titleWith(" - Dokončeno"), jobTimeout, titles))
-        << "the click on Start did not finish a job";
+        << "the click on Start did not finish a job; titles seen: " << testing::PrintToString(titles.seen);
     HWND box = waitForBox(run, "Výsledek:", boxTimeout);
     ASSERT_NE(box, nullptr) << "no result box";
     ASSERT_TRUE(waitForForeground(box, boxTimeout)) << "the result box is not in front";
