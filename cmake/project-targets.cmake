@@ -24,9 +24,7 @@ set(twinprimes_test_timeout_dialog 45)
 set(twinprimes_test_timeout_program 55)
 #   slow     the tests named as SLOW: the pastes of tens of thousands of
 #            characters into the limit box (32 s alone on two cores, over
-#            55 s beside the other end-to-end tests), and the job by real
-#            input on a desktop of its own, which takes 6 s but once in a
-#            few runs waits over 55 s for its desktop or dialog
+#            55 s beside the other end-to-end tests)
 set(twinprimes_test_timeout_slow 150)
 
 # A GoogleTest program. In the native tree it is built twice, the second time
