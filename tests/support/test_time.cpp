@@ -102,11 +102,11 @@ DWORD withinTestTime(DWORD timeoutMs) {
     EnterCriticalSection(&lock);
     DWORD deadline = limitMs - reserveMs();
     DWORD elapsed = elapsedInTest();
-    bool running = testRunning;
-    LeaveCriticalSection(&lock);
-    if (!running) return timeoutMs;
     DWORD left = elapsed < deadline ? deadline - elapsed : 0;
-    return timeoutMs < left ? timeoutMs : left;
+    bool cut = testRunning && timeoutMs > left;
+    if (cut && innermostWait) innermostWait->boundWasCut();
+    LeaveCriticalSection(&lock);
+    return cut ? left : timeoutMs;
 }
 
 WaitingFor::WaitingFor(std::string what) : what_(std::move(what)), since_(GetTickCount()) {
@@ -125,8 +125,11 @@ WaitingFor::~WaitingFor() {
     if (limitMs == 0) return;
     EnterCriticalSection(&lock);
     innermostWait = outer_;
-    DWORD deadline = limitMs - reserveMs();
-    bool cut = testRunning && since_ - testStart < deadline && elapsedInTest() >= deadline;
+    // A wait of the system's (a Sleep, a wait for an object) may end a clock
+    // step before the deadline it was given.
+    constexpr DWORD clockStep = 20;
+    bool cut = testRunning && cut_ && elapsedInTest() + clockStep >= limitMs - reserveMs();
+    if (cut_ && outer_) outer_->boundWasCut();
     if (!outer_) {
         lastWait = what_;
         lastWaitEnd = GetTickCount();

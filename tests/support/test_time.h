@@ -37,9 +37,12 @@ public:
     std::string description() const;
     // The wait this one runs inside; null for the outermost.
     const WaitingFor* outer() const { return outer_; }
+    // Its bound, or the bound of a wait inside it, was cut to the deadline.
+    void boundWasCut() const { cut_ = true; }
 
 private:
     std::string what_;
     DWORD since_;
     const WaitingFor* outer_ = nullptr;
+    mutable bool cut_ = false;
 };
