@@ -87,8 +87,8 @@ POINT centreOf(HWND window) {
 // 400 to 800 went to the button clicked before, and none of 1 600 with the
 // point on every event; most likely a late motion event sets the pointer
 // back (the X server answers each move of the pointer with one, which the
-// program under it hands on to the system). A click on Start that lands on the limit box leaves the
-// test waiting for a job that never runs.
+// program under it hands on to the system). A click on Start that lands
+// on the limit box leaves the test waiting for a job that never runs.
 UINT clickAt(POINT point) {
     LONG x = normalized(point.x, GetSystemMetrics(SM_CXSCREEN));
     LONG y = normalized(point.y, GetSystemMetrics(SM_CYSCREEN));
