@@ -36,6 +36,8 @@ function(twinprimes_held_seam_folders out sources libs)
   set(visited "")
   while(pending)
     list(POP_FRONT pending lib)
+    # A static library's private links appear as $<LINK_ONLY:name>.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
     if(NOT TARGET ${lib} OR lib IN_LIST visited)
       continue()
     endif()
