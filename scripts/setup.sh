@@ -13,6 +13,8 @@ packages=(
     locales                     # the Czech locale below, for the code page 1250 under Wine
     g++-mingw-w64-i686-posix    # the Windows tree (cmake/toolchain-mingw-i686.cmake)
     binutils-mingw-w64-i686     # its linker and objcopy: the stripped program and its symbols
+    g++-mingw-w64-x86-64-posix  # the 64-bit Windows tree (cmake/toolchain-mingw-x86_64.cmake)
+    binutils-mingw-w64-x86-64   # its linker and objcopy
     wine wine32:i386            # running the Windows tree's tests and the program
     wine64                      # the 64-bit prefix, where they run under WoW64 (scripts/wine-session.sh)
     fonts-wine                  # the dialog's fonts under Wine (its layout tests)

@@ -1,4 +1,5 @@
-// The built twinprimes.exe as a file: a 32-bit GUI program whose export
+// The built twinprimes.exe as a file: a GUI program of the tree's own form
+// (a 32-bit x86 PE32, or an x86-64 PE32+ in the 64-bit tree) whose export
 // table names exactly GETSYSFILEVER (ordinal 1) and INITCOMCTL32 (ordinal 2),
 // which imports InitCommonControls from COMCTL32 (so that INITCOMCTL32's
 // FreeLibrary leaves the library loaded), and whose only resource is the
@@ -6,7 +7,8 @@
 // version block). Windows loads it as it loads its own programs: at a random
 // base (relocations kept, DYNAMICBASE) with data that cannot be run (NX), and
 // from Windows 7 on: it imports no function that came later; and it is
-// large-address-aware. As it ships, it has no debug sections and no symbol
+// large-address-aware (the 64-bit one with a random base anywhere in its
+// space, HIGH_ENTROPY_VA). As it ships, it has no debug sections and no symbol
 // table, only a link to the twinprimes.exe.debug that keeps them, and its
 // time stamps are those of the build's fixed date. The headers are read from
 // the file's bytes. The package test runs these tests again on the program
@@ -35,10 +37,16 @@ std::string programPath() {
     return path;
 }
 
+// The headers of the tree's own form, as windows.h defines them for the
+// test program, which is built for the same processor as the program.
+using NtHeaders = IMAGE_NT_HEADERS;
+using ThunkData = IMAGE_THUNK_DATA;
+constexpr bool sixtyFourBit = sizeof(void*) == 8;
+
 // The file's bytes, and the translation of its addresses into file offsets.
 struct PeFile {
     std::vector<char> bytes;
-    const IMAGE_NT_HEADERS32* headers = nullptr;
+    const NtHeaders* headers = nullptr;
 
     explicit PeFile(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
@@ -46,8 +54,8 @@ struct PeFile {
         if (bytes.size() < sizeof(IMAGE_DOS_HEADER)) return;
         auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
         std::size_t offset = static_cast<std::size_t>(dos->e_lfanew);
-        if (offset + sizeof(IMAGE_NT_HEADERS32) <= bytes.size())
-            headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes.data() + offset);
+        if (offset + sizeof(NtHeaders) <= bytes.size())
+            headers = reinterpret_cast<const NtHeaders*>(bytes.data() + offset);
     }
 
     // What lies at a relative virtual address, or null outside every section.
@@ -100,10 +108,12 @@ struct PeFile {
 std::vector<std::string> importedNames(const PeFile& file, const IMAGE_IMPORT_DESCRIPTOR& dll) {
     std::vector<std::string> names;
     DWORD thunks = dll.OriginalFirstThunk ? dll.OriginalFirstThunk : dll.FirstThunk;
-    for (auto* thunk = file.at<IMAGE_THUNK_DATA32>(thunks); thunk && thunk->u1.AddressOfData;
+    for (auto* thunk = file.at<ThunkData>(thunks); thunk && thunk->u1.AddressOfData;
          ++thunk) {
-        if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) continue;
-        auto* byName = file.at<IMAGE_IMPORT_BY_NAME>(thunk->u1.AddressOfData);
+        if (IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) continue;
+        // Not by ordinal: an address inside the image, 32 bits in either form.
+        auto* byName =
+            file.at<IMAGE_IMPORT_BY_NAME>(static_cast<DWORD>(thunk->u1.AddressOfData));
         if (byName) names.push_back(reinterpret_cast<const char*>(byName->Name));
     }
     return names;
@@ -144,13 +154,17 @@ protected:
 };
 }  // namespace
 
-TEST_F(Executable, isA32BitWindowsGuiProgram) {
-    EXPECT_EQ(file.headers->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+TEST_F(Executable, isAWindowsGuiProgramOfTheTreesProcessor) {
+    EXPECT_EQ(file.headers->FileHeader.Machine,
+              sixtyFourBit ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386);
+    // PE32 (0x10B) or PE32+ (0x20B): the layout every other test reads.
+    EXPECT_EQ(file.headers->OptionalHeader.Magic, sixtyFourBit ? 0x20B : 0x10B);
     EXPECT_EQ(file.headers->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 
 // Without the flag 64-bit Windows gives the program 2 GiB of address space
-// instead of 4 GiB, and every bitmap between the two is refused.
+// (instead of 4 GiB to the 32-bit one, 128 TiB to the 64-bit one), and every
+// bitmap that would map above it is refused.
 TEST_F(Executable, isLargeAddressAware) {
     EXPECT_TRUE(file.headers->FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
 }
@@ -161,6 +175,9 @@ TEST_F(Executable, movesToARandomBaseAndKeepsItsDataFromRunning) {
     WORD flags = file.headers->OptionalHeader.DllCharacteristics;
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
     EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+    if (sixtyFourBit) {
+        EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA);
+    }
     EXPECT_FALSE(file.headers->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
     const IMAGE_DATA_DIRECTORY& relocations = file.directory(IMAGE_DIRECTORY_ENTRY_BASERELOC);
     ASSERT_GT(relocations.Size, sizeof(IMAGE_BASE_RELOCATION)) << "no base relocations";

@@ -53,12 +53,18 @@ LONG CALLBACK recordFloatException(EXCEPTION_POINTERS* exception) {
     if (!isFloatException(code)) return EXCEPTION_CONTINUE_SEARCH;
     if (floatExceptions++ == 0) firstFloatException = code;
     CONTEXT* context = exception->ContextRecord;
+#if defined(__x86_64__)
+    // x86-64 keeps the x87 state only as the FXSAVE image.
+    context->FltSave.ControlWord |= 0x3F;
+    context->FltSave.StatusWord &= static_cast<WORD>(~0x80FFu);
+#else
     context->FloatSave.ControlWord |= 0x3F;
     context->FloatSave.StatusWord &= ~0x80FFu;
     // The same two words in the FXSAVE image, which the system may restore instead.
     auto* fxsave = reinterpret_cast<WORD*>(context->ExtendedRegisters);
     fxsave[0] |= 0x3F;
     fxsave[1] &= static_cast<WORD>(~0x80FFu);
+#endif
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 

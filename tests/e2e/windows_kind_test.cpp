@@ -35,19 +35,27 @@ std::uint64_t userRangeBytes() {
 // large-address-aware one, as the program and this test are, has the whole
 // 4 GiB less the two guard pieces of 64 KiB. What a 32-bit system gives it
 // (2 GiB, 3 GiB when booted with a wider user space, 4 GiB under Wine) the
-// program reads from the system, so no range is asserted there.
+// program reads from the system, so no range is asserted there. A 64-bit
+// program (the 64-bit tree) runs only on a 64-bit system, never under WoW64.
 TEST(WindowsKind, isTheSessionsKindWithItsAddressRange) {
     const bool wow64 = runsUnderWow64();
-    EXPECT_EQ(wow64, systemIs64Bit());
+    const bool sixtyFourBitProgram = sizeof(void*) == 8;
+    const bool sixtyFourBitSystem = wow64 || sixtyFourBitProgram;
+    EXPECT_FALSE(wow64 && sixtyFourBitProgram);
+    EXPECT_EQ(sixtyFourBitSystem, systemIs64Bit());
     char folder[MAX_PATH];
-    EXPECT_EQ(GetSystemWow64DirectoryA(folder, sizeof folder) != 0, wow64);
+    EXPECT_EQ(GetSystemWow64DirectoryA(folder, sizeof folder) != 0, sixtyFourBitSystem);
     if (wow64) {
         EXPECT_EQ(userRangeBytes(), std::uint64_t{0xFFFE0000});
     }
     const char* claimed = std::getenv("TWINPRIMES_WINDOWS_KIND");
     if (claimed != nullptr) {
-        EXPECT_EQ(claimed, std::string(wow64 ? "win64" : "win32"));
+        EXPECT_EQ(claimed, std::string(sixtyFourBitSystem ? "win64" : "win32"));
     }
-    std::cout << "this run: " << (wow64 ? "64-bit Windows, the program under WoW64" : "32-bit Windows") << "\n";
+    std::cout << "this run: "
+              << (sixtyFourBitProgram ? "64-bit Windows, the 64-bit program"
+                  : wow64             ? "64-bit Windows, the program under WoW64"
+                                      : "32-bit Windows")
+              << ", user range 0x" << std::hex << userRangeBytes() << "\n";
 }
 }  // namespace

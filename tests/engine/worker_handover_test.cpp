@@ -31,7 +31,6 @@ namespace {
 // last stores is proven deterministically: no interleaving of the two
 // threads can show more than some instruction boundary shows here.
 
-static_assert(sizeof(void*) == 4, "the trap flag is set with the 32-bit pushfl and popfl");
 constexpr DWORD trapFlag = 0x100;
 // Far more steps than the few hundred instructions from the clock to the end.
 constexpr int stepBound = 200000;
@@ -80,8 +79,12 @@ void WINAPI readClockThenStep(LPSYSTEMTIME time) {
     if (++readingsTaken != 2) return;
     stepsTaken = 0;
     stepping = true;
-    // The trap comes after the instruction that follows popfl.
+    // The trap comes after the instruction that follows the pop of the flags.
+#if defined(__x86_64__)
+    asm volatile("pushfq\n\torq $0x100, (%%rsp)\n\tpopfq" ::: "memory", "cc");
+#else
     asm volatile("pushfl\n\torl $0x100, (%%esp)\n\tpopfl" ::: "memory", "cc");
+#endif
 }
 
 // The last worker made through the seam, kept so that a test can wait until

@@ -3,11 +3,14 @@
 // that the tests after it run against the program's own functions. The
 // program values are the ones the seams hold before the first test (a
 // system function's address read here may differ from the one the program's
-// initializer took, through an import stub). The seams come from each
-// folder's list (engine/seam_list.h and its like), each referred to weakly:
-// a seam is held when the test program holds its definition, its folder's
-// seams.cpp, and its address is null otherwise. So no seam of a list can be
-// missed, and no build has to tell which folders' seams a program holds.
+// initializer took, through an import stub). The seams come from the lists
+// of the folders whose seams.cpp the test program holds (engine/seam_list.h
+// and its like): the build finds those folders in the program's sources and
+// libraries and defines TWINPRIMES_HOLDS_<FOLDER>_SEAMS for each
+// (cmake/project-targets.cmake), so no seam of a held list can be missed.
+// (Weak references, null where a seam is missing, would need no build help,
+// but x86-64 mingw reaches them through .refptr stubs that the linker cannot
+// leave unresolved.)
 #include "tests/support/seam_check.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +21,6 @@
 #include "app/seams.h"
 #include "convert/seams.h"
 #include "engine/seams.h"
-
-#define SEAM(type, name, programValue) extern type name __attribute__((weak));
-#include "app/seam_list.h"
-#include "convert/seam_list.h"
-#include "engine/seam_list.h"
-#undef SEAM
 
 namespace {
 class HeldSeam {
@@ -57,17 +54,17 @@ void hold(const char* name, Pointer& seam) {
     heldSeams.push_back(std::make_unique<HeldSeamOf<Pointer>>(name, seam));
 }
 
-// A seam whose definition the program lacks has a null address.
-template <typename Pointer>
-void holdIfDefined(const char* name, Pointer* seam) {
-    if (seam != nullptr) hold(name, *seam);
-}
-
 void holdTheProgramsSeams() {
-#define SEAM(type, name, programValue) holdIfDefined(#name, &name);
+#define SEAM(type, name, programValue) hold(#name, name);
+#ifdef TWINPRIMES_HOLDS_APP_SEAMS
 #include "app/seam_list.h"
+#endif
+#ifdef TWINPRIMES_HOLDS_CONVERT_SEAMS
 #include "convert/seam_list.h"
+#endif
+#ifdef TWINPRIMES_HOLDS_ENGINE_SEAMS
 #include "engine/seam_list.h"
+#endif
 #undef SEAM
 }
 
