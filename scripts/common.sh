@@ -85,7 +85,7 @@ build_trees() {
 # session and prefix of its own (scripts/wine-session.sh): a 32-bit system,
 # and a 64-bit one, where the 32-bit programs run under WoW64.
 windows_kinds=(win32 win64)
-describe_kind() {
+kind_name() {
     case $1 in
         win32) echo "a 32-bit prefix (32-bit Windows)" ;;
         win64) echo "a 64-bit prefix (64-bit Windows: the programs run under WoW64)" ;;
@@ -98,7 +98,7 @@ quick_checks() {
     local status=0 kind
     as_tester ctest --preset native -j "$jobs" || status=1
     for kind in "${windows_kinds[@]}"; do
-        echo "== the Windows tests in $(describe_kind "$kind")"
+        echo "== the Windows tests in $(kind_name "$kind")"
         as_tester scripts/wine-session.sh build/windows "$kind" --own-display \
             ctest --preset windows-cross -j "$jobs" || status=1
     done

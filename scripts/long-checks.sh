@@ -56,7 +56,7 @@ long_windows_case() {
         wine "build/windows/tests/$2" --gtest_filter="$3"
 }
 for kind in "${windows_kinds[@]}"; do
-    echo "== long, in $(describe_kind "$kind")"
+    echo "== long, in $(kind_name "$kind")"
     long_windows_case "$kind" scale/scale_large_limit_tests.exe 'LargeLimitJob.tenToTheTenEndsWithItsKnownReport' ||
         status=1
     long_windows_case "$kind" faults/faults_tests.exe '*DiskFull*' || status=1

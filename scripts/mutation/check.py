@@ -78,7 +78,7 @@ def unchanged_copy_passes(builds, kinds):
 def run_check(root, settings):
     """The check in the session's copy at root; its exit status."""
     builds = Builds(root, settings)
-    kinds = ", then in ".join(session.describe_kinds(root, settings.kinds))
+    kinds = ", then in ".join(session.kind_names(root, settings.kinds))
     say(f"== mutants: the Windows tests run in {kinds}")
     say("== mutants: the unchanged copy's tests")
     if not unchanged_copy_passes(builds, settings.kinds):

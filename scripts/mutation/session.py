@@ -42,9 +42,9 @@ def as_tester(root, command, output):
                               cwd=root, stdout=f, stderr=subprocess.STDOUT).returncode
 
 
-def describe_kinds(root, kinds):
-    """The words for each kind of Windows prefix that common.sh knows."""
-    described = subprocess.run(["bash", "-c", 'source "$0"; for k; do describe_kind "$k"; done',
-                                os.path.join(root, COMMON), *kinds],
-                               cwd=root, capture_output=True, text=True, check=True)
-    return described.stdout.splitlines()
+def kind_names(root, kinds):
+    """The name common.sh gives each kind of Windows prefix."""
+    names = subprocess.run(["bash", "-c", 'source "$0"; for k; do kind_name "$k"; done',
+                            os.path.join(root, COMMON), *kinds],
+                           cwd=root, capture_output=True, text=True, check=True)
+    return names.stdout.splitlines()
