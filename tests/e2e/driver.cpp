@@ -189,15 +189,12 @@ HWND findTopWindow(DWORD processId, const char* className, const char* caption) 
 
 HWND waitForTopWindow(DWORD processId, const char* className, const char* caption,
                       DWORD timeoutMs) {
-    WaitingFor waiting(std::string("a window «") + (caption ? caption : "any") + "» of class " +
-                       (className ? className : "any"));
-    timeoutMs = withinTestTime(timeoutMs);
-    DWORD start = GetTickCount();
-    do {
-        if (HWND window = findTopWindow(processId, className, caption)) return window;
-        Sleep(pollInterval);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
+    HWND window = nullptr;
+    pollUntil(std::string("a window «") + (caption ? caption : "any") + "» of class " +
+                  (className ? className : "any"),
+              [&] { return (window = findTopWindow(processId, className, caption)) != nullptr; },
+              timeoutMs);
+    return window;
 }
 
 std::string windowText(HWND window) {
@@ -257,14 +254,8 @@ std::string noteTitle(const ProgramRun& run, TitleLog& log) {
 
 bool waitForTitle(const ProgramRun& run, const std::string& title, DWORD timeoutMs,
                   TitleLog& log) {
-    WaitingFor waiting("the title «" + title + "»");
-    timeoutMs = withinTestTime(timeoutMs);
-    DWORD start = GetTickCount();
-    do {
-        if (noteTitle(run, log) == title) return true;
-        Sleep(pollInterval);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return pollUntil("the title «" + title + "»", [&] { return noteTitle(run, log) == title; },
+                     timeoutMs);
 }
 
 HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs) {
@@ -280,14 +271,8 @@ bool pressOk(HWND box) {
 }
 
 bool waitForBoxToClose(HWND box, DWORD timeoutMs) {
-    WaitingFor waiting("a box to close");
-    timeoutMs = withinTestTime(timeoutMs);
-    DWORD start = GetTickCount();
-    while (IsWindow(box) && IsWindowVisible(box)) {
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(pollInterval);
-    }
-    return true;
+    return pollUntil("a box to close", [box] { return !IsWindow(box) || !IsWindowVisible(box); },
+                     timeoutMs);
 }
 
 BoxReading answerBox(const ProgramRun& run, const char* caption, DWORD timeoutMs) {
@@ -378,14 +363,8 @@ std::vector<DWORD> threadsBeyond(DWORD processId, const std::vector<DWORD>& base
 
 bool waitForThreadsBeyond(DWORD processId, const std::vector<DWORD>& baseline,
                           DWORD timeoutMs) {
-    WaitingFor waiting("the end of the program's workers");
-    timeoutMs = withinTestTime(timeoutMs);
-    DWORD start = GetTickCount();
-    do {
-        if (threadsBeyond(processId, baseline).empty()) return true;
-        Sleep(10);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return pollUntil("the end of the program's workers",
+                     [&] { return threadsBeyond(processId, baseline).empty(); }, timeoutMs, 10);
 }
 
 RECT dialogUnitsToPixels(RECT units) {

@@ -6,9 +6,6 @@
 #include "tests/support/test_time.h"
 
 namespace {
-// Pause between two looks at something that is awaited.
-constexpr DWORD pollInterval = 2;
-
 INPUT keyEvent(WORD virtualKey, bool release) {
     INPUT event{};
     event.type = INPUT_KEYBOARD;
@@ -26,18 +23,6 @@ LONG normalized(LONG pixel, int screenSize) {
 
 UINT send(INPUT* events, UINT count) {
     return SendInput(count, events, sizeof(INPUT));
-}
-
-template <typename Ready>
-bool pollUntil(const char* what, Ready ready, DWORD timeoutMs) {
-    WaitingFor waiting(what);
-    timeoutMs = withinTestTime(timeoutMs);
-    DWORD start = GetTickCount();
-    do {
-        if (ready()) return true;
-        Sleep(pollInterval);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
 }
 }  // namespace
 

@@ -40,27 +40,19 @@ protected:
 
 // Polls until the whole text of the edit box is selected.
 bool waitForWholeSelection(HWND edit, DWORD timeoutMs) {
-    WaitingFor waiting("the limit box's whole text selected");
-    timeoutMs = withinTestTime(timeoutMs);
-    DWORD start = GetTickCount();
-    do {
-        DWORD from = 0, to = 0;
-        if (editSelection(edit, from, to) && from == 0 && to == windowText(edit).size()) return true;
-        Sleep(2);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return pollUntil(
+        "the limit box's whole text selected",
+        [edit] {
+            DWORD from = 0, to = 0;
+            return editSelection(edit, from, to) && from == 0 && to == windowText(edit).size();
+        },
+        timeoutMs);
 }
 
 // Polls until the control's text is the one given.
 bool waitForText(HWND control, const std::string& text, DWORD timeoutMs) {
-    WaitingFor waiting("the text «" + text + "» in a control");
-    timeoutMs = withinTestTime(timeoutMs);
-    DWORD start = GetTickCount();
-    do {
-        if (windowText(control) == text) return true;
-        Sleep(2);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return pollUntil("the text «" + text + "» in a control",
+                     [&] { return windowText(control) == text; }, timeoutMs);
 }
 }  // namespace
 

@@ -25,14 +25,9 @@ class StopTest : public ProgramTest {
 protected:
     // Waits until something of the file exists, or its size reaches atLeast.
     bool waitForFileSize(const std::string& name, long long atLeast, DWORD timeoutMs) {
-        WaitingFor waiting(name + " to reach " + std::to_string(atLeast) + " bytes");
-        timeoutMs = withinTestTime(timeoutMs);
-        DWORD start = GetTickCount();
-        while (fileSize(pathInFolder(run, name)) < atLeast) {
-            if (GetTickCount() - start >= timeoutMs) return false;
-            Sleep(5);  // poll interval
-        }
-        return true;
+        return pollUntil(name + " to reach " + std::to_string(atLeast) + " bytes",
+                         [&] { return fileSize(pathInFolder(run, name)) >= atLeast; }, timeoutMs,
+                         5);
     }
 
     // After the conclusion nothing more may happen: no result box and no other

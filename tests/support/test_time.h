@@ -24,6 +24,13 @@ void testEnds();
 // the run command's headless job).
 DWORD withinTestTime(DWORD timeoutMs);
 
+class WaitingFor;
+
+// Looks at ready every pollMs until it holds or the bound, cut to what is
+// left of the test's time, has passed; named as what while it polls.
+template <typename Ready>
+bool pollUntil(const std::string& what, Ready ready, DWORD timeoutMs, DWORD pollMs = 2);
+
 // Names what the test waits for while it lives: the watchdog prints it, and
 // so does its end when the wait ran into the test's deadline.
 class WaitingFor {
@@ -46,3 +53,15 @@ private:
     const WaitingFor* outer_ = nullptr;
     mutable bool cut_ = false;
 };
+
+template <typename Ready>
+bool pollUntil(const std::string& what, Ready ready, DWORD timeoutMs, DWORD pollMs) {
+    WaitingFor waiting(what);
+    timeoutMs = withinTestTime(timeoutMs);
+    DWORD start = GetTickCount();
+    do {
+        if (ready()) return true;
+        Sleep(pollMs);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
