@@ -147,6 +147,7 @@ INT_PTR mainDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     // bars' percentages, the result message, the title), and code of others on
     // this thread (shell extensions of the save dialog, printer drivers, input
     // methods) may have loaded 53 or 24 bits or unmasked exceptions since WinMain.
+    // The handlers' system calls run under it too (convert/fpu_precision.h).
     ExtendedPrecisionScope extendedPrecision;
     switch (message) {
     case WM_INITDIALOG: return onInitDialog(dialog);

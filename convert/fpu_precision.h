@@ -4,6 +4,18 @@
 // that runs on the main thread (shell extensions, printer drivers, input
 // methods) may load another word later, so the main thread's handlers hold an
 // ExtendedPrecisionScope while they compute.
+//
+// Both hold 64-bit precision across the system calls they make. On x64 the
+// control word is nonvolatile, and a caller that changed it is to give a
+// callee the standard word (0x027F) unless the callee expects ours. Ours
+// (0x037F) differs from it only in the precision field: both mask every
+// exception and round to nearest, so no callee can trap or round another way
+// under it. The precision field governs x87 arithmetic alone, which x64 code
+// does only for an 80-bit long double; the system's code and every MSVC-built
+// module compute in SSE, whose word we never change, and mingw-w64's runtime
+// resets the unit to 0x037F itself (its _fpreset), the word GCC-built code is
+// made for. Every callee gives the word back as it found it, so ours is still
+// loaded after each call.
 #pragma once
 
 // Sets 64-bit precision, rounding to nearest and all exceptions masked.

@@ -29,7 +29,8 @@ DWORD WINAPI computationThread(LPVOID) {
     // while it is set: so this is the only worker.
     TWINPRIMES_ASSERT(workerActive.load(std::memory_order_acquire) != 0);
     // Windows starts threads with a 53-bit x87 significand; the clock and the
-    // number rules need all 64 bits.
+    // number rules need all 64 bits. The word stays loaded across the job's
+    // system calls, which is harmless on x64 too (convert/fpu_precision.h).
     useExtendedPrecision();
     double start = static_cast<double>(timeOfDaySeconds());
     createBitmapFile();
