@@ -54,8 +54,9 @@ void fillTexts(SaveDialogTexts& texts, const std::string& caption, const std::st
     copyCut(texts.title, textBufferSize, caption);
 }
 
-// The 76-byte record of the Windows NT 4 era: the three fields that Windows
-// 2000 appended stay out of it. An empty caption leaves the system's title.
+// The record of the Windows NT 4 era, 76 bytes (136 in the 64-bit program,
+// its pointers being wider): the three fields that Windows 2000 appended stay
+// out of it. An empty caption leaves the system's title.
 void fillRecord(OPENFILENAMEA& record, HWND owner, SaveDialogTexts& texts, bool hasCaption,
                 DWORD flags) {
     record.lStructSize = OPENFILENAME_SIZE_VERSION_400A;

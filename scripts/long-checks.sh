@@ -3,7 +3,8 @@
 # same session (scripts/common.sh) five minutes of fuzzing per target, the
 # scale checks, the disk-full cases at 10^8, 200 Start and Stop cycles and
 # the largest mappable limit (the Windows ones in a 32-bit and in a 64-bit
-# prefix), the mutation check (scripts/mutants.py), and the release built
+# prefix), the 64-bit program's job with a bitmap of 4 GiB or more, the
+# mutation check (scripts/mutants.py), and the release built
 # twice (scripts/release.sh). Three hours or so in all; exits non-zero when
 # anything fails.
 set -euo pipefail
@@ -31,6 +32,19 @@ edge_job() {
         env TWINPRIMES_EDGE_JOB="$limit $count $last" \
         wine build/windows/tests/scale/scale_large_limit_tests.exe \
              --gtest_filter='LargeLimitJob.nearTheRoomsEdgeEndsWithTheReferenceFigures'
+}
+
+# The 64-bit program's job with a bitmap of 4 GiB or more (1.3 * 10^11 unless
+# TWINPRIMES_WIDE_LIMIT says otherwise), to its end against the reference
+# sieve's count and last pair; some 11 GB of files, a quarter of an hour.
+wide_job() {
+    local limit=${TWINPRIMES_WIDE_LIMIT:-130000000000} count last
+    count=$(primesieve "$limit" -c2 -q)
+    last=$(primesieve "$((limit - 1000000))" "$limit" -p2 | tail -1 | tr -d '(),')
+    as_tester scripts/wine-session.sh build/windows64 win64 --own-display \
+        env TWINPRIMES_WIDE_JOB="$limit $count $last" \
+        wine build/windows64/tests/scale/scale_large_limit_tests.exe \
+             --gtest_filter='LargeLimitJob.bitmapOfFourGiBOrMoreEndsAsTheAddressSpaceAllows'
 }
 
 start_session
@@ -67,6 +81,9 @@ echo "== long: the largest limit whose bitmap maps, and the job just below it, i
 for kind in "${windows_kinds[@]}"; do
     edge_job "$kind" || status=1
 done
+
+echo "== long: the 64-bit program's job with a bitmap of 4 GiB or more, in a 64-bit prefix"
+wide_job || status=1
 
 echo "== long: faults put into copies of the tree, one at a time in each"
 # A shard of three jobs for every four cores: the table's whole run took

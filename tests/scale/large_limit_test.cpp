@@ -151,4 +151,42 @@ TEST_F(LargeLimitJob, viewsThatDoNotFitEndWithTheBackingFilesMessage) {
         DeleteFileA("~data.tmp");
     }
 }
+
+// A bitmap of 4 GiB or more: no 32-bit process has room for its view, so
+// the 32-bit program refuses it before anything is written; the 64-bit one
+// sizes, maps and sieves the whole file and runs to the end. That job, 1.3 *
+// 10^11 by default, writes some 4.3 GB of bitmap and 7 GB of report for about
+// a quarter of an hour: scripts/long-checks.sh gives its limit with the
+// reference sieve's count and last pair in TWINPRIMES_WIDE_JOB
+// ("limit count p p+2").
+TEST_F(LargeLimitJob, bitmapOfFourGiBOrMoreEndsAsTheAddressSpaceAllows) {
+    const std::int64_t fourGiB = std::int64_t{1} << 32;
+    const std::int64_t firstFourGiBLimit = largestLimitWithBitmapOf(fourGiB - 1) + 1;
+    ASSERT_EQ(bitmapByteCount(firstFourGiBLimit), fourGiB);
+    if (sizeof(void*) < 8) {
+        runJob(firstFourGiBLimit, 60000);
+        EXPECT_EQ(currentJobState(), Sieving);
+        EXPECT_EQ(collectedFailures, std::vector<std::string>{"Failed to map ~data.tmp\r\n\r\nERROR  8"});
+        EXPECT_EQ(fileSize("~data.tmp"), 0);
+        EXPECT_EQ(fileSize("Out.txt"), -1);
+        return;
+    }
+    const char* given = std::getenv("TWINPRIMES_WIDE_JOB");
+    if (given == nullptr)
+        GTEST_SKIP() << "needs TWINPRIMES_WIDE_JOB, a limit and the reference sieve's figures that "
+                        "scripts/long-checks.sh gives; 11 GB of files and a quarter of an hour, a long check";
+    long long jobLimit = 0, count = 0, p = 0, q = 0;
+    ASSERT_EQ(std::sscanf(given, "%lld %lld %lld %lld", &jobLimit, &count, &p, &q), 4) << given;
+    ASSERT_GE(jobLimit, firstFourGiBLimit);
+    runJob(jobLimit, 4 * 3600000);
+    std::cout << "limit " << jobLimit << ", a bitmap of " << bitmapByteCount(jobLimit)
+              << " bytes: the job took " << elapsedSeconds << " s\n";
+    EXPECT_TRUE(collectedFailures.empty());
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), count);
+    ReportSummary report = summarizeReport("Out.txt");
+    EXPECT_EQ(report.lines, count);
+    EXPECT_EQ(report.lastLine, std::to_string(p) + " " + std::to_string(q));
+    EXPECT_EQ(fileSize("~data.tmp"), bitmapByteCount(jobLimit));
+}
 }  // namespace
