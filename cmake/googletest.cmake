@@ -1,7 +1,8 @@
 # GoogleTest, found rather than assumed: an installed package first (MSYS2's
-# mingw-w64-i686-gtest, vcpkg, a distribution's), else built from a source
-# folder with this tree's compiler. The folder is TWINPRIMES_GTEST_SOURCE,
-# by default looked for where distributions put GoogleTest's source.
+# mingw-w64-i686-gtest or mingw-w64-x86_64-gtest, vcpkg, a distribution's),
+# else built from a source folder with this tree's compiler. The folder is
+# TWINPRIMES_GTEST_SOURCE, by default looked for where distributions put
+# GoogleTest's source.
 
 find_package(GTest CONFIG QUIET)
 if(GTest_FOUND)
@@ -20,7 +21,8 @@ find_path(TWINPRIMES_GTEST_SOURCE
 if(NOT EXISTS "${TWINPRIMES_GTEST_SOURCE}/googletest/include/gtest/gtest.h")
   message(FATAL_ERROR "GoogleTest was not found, neither as a package nor as source. Either\n"
           "  install it: on Debian `sudo scripts/setup.sh` (or `sudo apt-get install googletest`),\n"
-          "  in an MSYS2 MINGW32 shell `pacman -S mingw-w64-i686-gtest`;\n"
+          "  in an MSYS2 MINGW32 shell `pacman -S mingw-w64-i686-gtest`, in MINGW64\n"
+          "  `pacman -S mingw-w64-x86_64-gtest`;\n"
           "or name its source folder (the one holding googletest/):\n"
           "  cmake -DTWINPRIMES_GTEST_SOURCE=<folder> ...")
 endif()

@@ -1,8 +1,10 @@
 # Unpacks the package as a user would and runs what is inside:
-#   cmake -D zip=ZIP -D symbols_zip=ZIP -D version=VERSION -D epoch=SECONDS -D folder=FOLDER
-#         -D runner=RUNNER -D headless_job=EXE -P unpack_and_run.cmake
-# FOLDER is made afresh; the ZIPs' names carry VERSION, which README.txt
-# names too; the ZIP must hold exactly twinprimes.exe, README.txt and
+#   cmake -D zip=ZIP -D symbols_zip=ZIP -D version=VERSION -D platform=win32|win64
+#         -D epoch=SECONDS -D folder=FOLDER -D runner=RUNNER -D headless_job=EXE
+#         -P unpack_and_run.cmake
+# FOLDER is made afresh; the ZIPs' names carry VERSION and PLATFORM, and
+# README.txt names the version, its own ZIP and the program's width (32-bit
+# for win32, 64-bit for win64); the ZIP must hold exactly twinprimes.exe, README.txt and
 # LICENSE, the two texts with Windows line ends only, every entry dated at
 # EPOCH, the program 755 and the texts 644 (run with TZ=UTC: a ZIP's dates
 # are read as local time); the symbols ZIP
@@ -16,8 +18,8 @@ set(expected_files LICENSE README.txt twinprimes.exe)
 
 foreach(archive "${zip}" "${symbols_zip}")
   get_filename_component(name "${archive}" NAME)
-  if(NOT name MATCHES "^twinprimes-${version}-win32(-symbols)?\\.zip$")
-    message(FATAL_ERROR "${name} does not name the version ${version}")
+  if(NOT name MATCHES "^twinprimes-${version}-${platform}(-symbols)?\\.zip$")
+    message(FATAL_ERROR "${name} does not name the version ${version} and the platform ${platform}")
   endif()
 endforeach()
 
@@ -92,6 +94,13 @@ file(READ "${folder}/unpacked/README.txt" readme)
 string(FIND "${readme}" "version ${version}" named)
 if(named EQUAL -1)
   message(FATAL_ERROR "README.txt does not name the version ${version}")
+endif()
+# Which program a user holds, once the text has left its ZIP.
+string(REPLACE "win" "" width "${platform}")
+get_filename_component(zip_name "${zip}" NAME)
+string(FIND "${readme}" "came in ${zip_name}, with the ${width}-bit program." named)
+if(named EQUAL -1)
+  message(FATAL_ERROR "README.txt does not say it came in ${zip_name} with the ${width}-bit program")
 endif()
 
 string(REPLACE "|" ";" runner "${runner}")
