@@ -7,6 +7,7 @@
 #include "engine/bitmap_file.h"
 
 #include <algorithm>
+#include <string>
 
 #include "convert/quiet_call.h"
 #include "engine/failure_message.h"
@@ -60,6 +61,20 @@ bool writeZeros(HANDLE file, std::int64_t byteCount) {
     return true;
 }
 
+// Whether the volume that holds path has fewer bytes free for this account
+// than byteCount. A bitmap beyond the disk is refused before a zero is
+// written: a 64-bit program's view has room for terabytes, and writing until
+// the disk is full would fill it for every program for minutes before the
+// space is given back. Space that cannot be read refuses nothing: the writes
+// still find a full disk.
+bool diskHasTooLittleRoom(const char* path, std::int64_t byteCount) {
+    std::string folder(path);
+    folder.erase(folder.find_last_of('\\') + 1);
+    ULARGE_INTEGER available;
+    BOOL read = quietly([&] { return GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr); });
+    return read && available.QuadPart < static_cast<std::uint64_t>(byteCount);
+}
+
 // The file's size, or 0 when it cannot be read (a size no bitmap has).
 std::uint64_t sizeOfFile(HANDLE file) {
     LARGE_INTEGER size;
@@ -80,11 +95,11 @@ bool viewHasRoomNow(std::int64_t byteCount) {
 // before the system is asked. A file whose view finds no room now is only
 // given its length: the system is asked for the view and refuses it with its
 // own code, and no gigabytes of zeros are written that no view would reach.
-// Every other file is written zero by zero.
+// Every other file is written zero by zero, when its disk has the room.
 void sizeBitmapFile(HANDLE file, std::int64_t byteCount) {
     if (!fitsOneView(byteCount)) return;
     if (viewHasRoomNow(byteCount)) {
-        zeroFillFile(file, byteCount);
+        zeroFillFile(file, bitmapFilePath, byteCount);
     } else if (setLength(file, 0)) {
         setLength(file, byteCount);
     }
@@ -178,8 +193,9 @@ bool fitsOneView(std::int64_t byteCount) {
     return static_cast<std::uint64_t>(byteCount) <= std::uint64_t{highest - lowest} + 1;
 }
 
-bool zeroFillFile(HANDLE file, std::int64_t byteCount) {
+bool zeroFillFile(HANDLE file, const char* path, std::int64_t byteCount) {
     if (!setLength(file, 0)) return false;
+    if (diskHasTooLittleRoom(path, byteCount)) return false;
     if (writeZeros(file, byteCount)) return true;
     // What did fit is given back: the disk is left as full as it was, and the
     // empty file is refused by the mapping with its own message.

@@ -36,12 +36,15 @@ void closeBitmapFile();
 // Cuts an open file to nothing and writes byteCount zeros into it, every one
 // of them, so that the disk holds the whole bitmap before it is mapped. A
 // file that an earlier job left and that could not be deleted therefore
-// starts zero-filled too. Returns false when any step failed; a file whose
-// zeros did not all fit (a full disk) is cut back to nothing.
-bool zeroFillFile(HANDLE file, std::int64_t byteCount);
+// starts zero-filled too. path is where the file lies: when its volume has
+// fewer bytes free for this account than byteCount, nothing is written. Returns
+// false when any step failed or the disk has too little room; the file is
+// then left empty, also when its zeros did not all fit (a full disk).
+bool zeroFillFile(HANDLE file, const char* path, std::int64_t byteCount);
 
 // Whether a view of byteCount bytes could ever be mapped: it must fit the
-// process's user address space (about 2 GiB for a 32-bit process), which
+// process's user address space (about 2 GiB for a 32-bit process, 128 TiB
+// for a 64-bit one), which
 // also keeps it within SIZE_T, the length argument of MapViewOfFile, so that
 // no size is ever cut to its low bits. A bigger bitmap is refused before the
 // system is asked, with ERROR_NOT_ENOUGH_MEMORY.

@@ -44,7 +44,6 @@ start_session() {
         fi
     fi
     cd "$root" || return 1
-    fault_places=build/windows/tests/faults/fault-places
     trap end_session EXIT
 }
 
@@ -58,26 +57,37 @@ use_copy() {
 }
 
 end_session() {
-    bash tests/faults/fault-places.sh release "$fault_places" || true
+    local tree
+    for tree in "${windows_trees[@]}"; do
+        bash tests/faults/fault-places.sh release "$tree/tests/faults/fault-places" || true
+    done
     if [ -n "$copy" ]; then rm -rf "$copy"; fi
 }
 
-# Builds both trees; as root, hands them to the account, since the tests
+# The Windows trees: the 32-bit program's and the 64-bit program's, each
+# with fault places of its own (the path is built into its fault tests).
+windows_trees=(build/windows build/windows64)
+
+# Builds the trees; as root, hands them to the account, since the tests
 # write into them and Wine uses a prefix only when its owner runs it, and
 # makes the fault places for it. The run command's and the benchmarks'
 # trees stay with whoever runs them.
 build_trees() {
+    local tree
     build_preset native
     build_preset windows-cross
+    build_preset windows64-cross
     [ "$(id -u)" = 0 ] || return 0
     chown "$tester:$tester" build build/*.log
-    chown -R "$tester:$tester" build/native build/windows
+    chown -R "$tester:$tester" build/native "${windows_trees[@]}"
     if [ -e build/fuzz ]; then chown -R "$tester:$tester" build/fuzz; fi
-    # Debian's Wine notes in the prefix which folder of /tmp holds its
-    # server; one that root made there is closed to the account, so the note
-    # goes, and the account's first server makes a folder of its own.
-    rm -f build/windows/wineprefix*/wineserver
-    bash tests/faults/fault-places.sh make "$fault_places" "$tester" >/dev/null
+    for tree in "${windows_trees[@]}"; do
+        # Debian's Wine notes in the prefix which folder of /tmp holds its
+        # server; one that root made there is closed to the account, so the
+        # note goes, and the account's first server makes a folder of its own.
+        rm -f "$tree"/wineprefix*/wineserver
+        bash tests/faults/fault-places.sh make "$tree/tests/faults/fault-places" "$tester" >/dev/null
+    done
     echo "== tests run as the account $tester"
 }
 
@@ -93,7 +103,8 @@ kind_name() {
 }
 
 # The same Windows tests in each kind in turn: they share the build tree,
-# its fault places and its unpacked package.
+# its fault places and its unpacked package. Then the 64-bit program's tree,
+# in a 64-bit prefix only: no 32-bit system runs it.
 quick_checks() {
     local status=0 kind
     as_tester ctest --preset native -j "$jobs" || status=1
@@ -102,6 +113,9 @@ quick_checks() {
         as_tester scripts/wine-session.sh build/windows "$kind" --own-display \
             ctest --preset windows-cross -j "$jobs" || status=1
     done
+    echo "== the Windows tests of the 64-bit program in a 64-bit prefix (64-bit Windows)"
+    as_tester scripts/wine-session.sh build/windows64 win64 --own-display \
+        ctest --preset windows64-cross -j "$jobs" || status=1
     as_tester scripts/fuzz.sh 8 || status=1
     return $status
 }

@@ -34,6 +34,22 @@ edge_job() {
              --gtest_filter='LargeLimitJob.nearTheRoomsEdgeEndsWithTheReferenceFigures'
 }
 
+# The 64-bit program's room is far beyond any disk, so no job can reach its
+# edge: the probe prints the user address range's largest limit, and the
+# limit one above must be refused, in its process and in the program, before
+# anything is written.
+range_edge_64() {
+    local probe refused
+    probe=$(as_tester scripts/wine-session.sh build/windows64 win64 --own-display \
+        wine build/windows64/tests/scale/mappable_limit_probe.exe) || return 1
+    echo "$probe" | sed "s/^/64-bit program, win64: /"
+    refused=$(grep -c 'fails with: "Failed to map ~data.tmp\\r\\n\\r\\nERROR  8", ~data.tmp 0 bytes' <<<"$probe")
+    if [ "$refused" != 2 ]; then
+        echo "long checks: the 64-bit program did not refuse the limit beyond its range, in both places" >&2
+        return 1
+    fi
+}
+
 # The 64-bit program's job with a bitmap of 4 GiB or more (1.3 * 10^11 unless
 # TWINPRIMES_WIDE_LIMIT says otherwise), to its end against the reference
 # sieve's count and last pair; some 11 GB of files, a quarter of an hour.
@@ -64,23 +80,33 @@ as_tester env TWINPRIMES_LONG=1 build/native/tests/scale/scale_reference_sieve_t
 # One at a time: the disk-full jobs write a disk full each, some 20 s at
 # 10^8, and the cycles run 200 jobs against one program.
 echo "== long: the job at 10^10, disks that fill up at 10^8, 200 Start and Stop cycles"
+# A tree, a kind, a test program of the tree and its filter.
 long_windows_case() {
-    as_tester scripts/wine-session.sh build/windows "$1" --own-display \
+    as_tester scripts/wine-session.sh "$1" "$2" --own-display \
         env TWINPRIMES_LONG=1 TWINPRIMES_FAULT_LIMIT=100000000 TWINPRIMES_CYCLES=200 \
-        wine "build/windows/tests/$2" --gtest_filter="$3"
+        wine "$1/tests/$3" --gtest_filter="$4"
+}
+long_windows_cases() {
+    local failed=0
+    long_windows_case "$1" "$2" scale/scale_large_limit_tests.exe 'LargeLimitJob.tenToTheTenEndsWithItsKnownReport' ||
+        failed=1
+    long_windows_case "$1" "$2" faults/faults_tests.exe '*DiskFull*' || failed=1
+    long_windows_case "$1" "$2" e2e/e2e_tests.exe 'LoadTest.StartStopCyclesWithRandomPauses' || failed=1
+    return $failed
 }
 for kind in "${windows_kinds[@]}"; do
     echo "== long, in $(kind_name "$kind")"
-    long_windows_case "$kind" scale/scale_large_limit_tests.exe 'LargeLimitJob.tenToTheTenEndsWithItsKnownReport' ||
-        status=1
-    long_windows_case "$kind" faults/faults_tests.exe '*DiskFull*' || status=1
-    long_windows_case "$kind" e2e/e2e_tests.exe 'LoadTest.StartStopCyclesWithRandomPauses' || status=1
+    long_windows_cases build/windows "$kind" || status=1
 done
+echo "== long, the 64-bit program in a 64-bit prefix (64-bit Windows)"
+long_windows_cases build/windows64 win64 || status=1
 
 echo "== long: the largest limit whose bitmap maps, and the job just below it, in each kind"
 for kind in "${windows_kinds[@]}"; do
     edge_job "$kind" || status=1
 done
+echo "== long: the 64-bit program's user address range, and the limit beyond it refused"
+range_edge_64 || status=1
 
 echo "== long: the 64-bit program's job with a bitmap of 4 GiB or more, in a 64-bit prefix"
 wide_job || status=1

@@ -60,7 +60,7 @@ DWORD WINAPI timedJob(LPVOID parameter) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     });
     lap(seconds, createNew);
-    zeroFillFile(file, bitmapByteCount(limit));
+    zeroFillFile(file, bitmapFilePath, bitmapByteCount(limit));
     lap(seconds, zeroFill);
     CloseHandle(file);
     lap(seconds, closeNew);

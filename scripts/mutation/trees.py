@@ -16,6 +16,9 @@ class Tree:
     # Its tests run in a Wine session (scripts/wine-session.sh), once for
     # each kind of Windows prefix in turn.
     in_wine: bool = False
+    # The only kinds its tests run in, whatever kinds the check is given (a
+    # 64-bit program runs only on a 64-bit system); empty: the check's.
+    own_kinds: tuple = ()
     # Other trees' tests run its programs (the Windows tests compare with the
     # native cache probe), so a build of it with a fault is redone at once.
     used_by_others: bool = False
@@ -24,10 +27,14 @@ class Tree:
 TREES = (
     Tree("native", "native", "build/native", used_by_others=True),
     Tree("windows-cross", "windows-cross", "build/windows", in_wine=True),
+    Tree("windows64-cross", "windows64-cross", "build/windows64", in_wine=True, own_kinds=("win64",)),
 )
 
 
 def kinds_of(tree, windows_kinds):
     """The runs of a tree's tests: one per kind of Windows prefix for a
-    tree tested under Wine, else one, named by the tree."""
-    return list(windows_kinds) if tree.in_wine else [tree.name]
+    tree tested under Wine (its own kinds, if it has any), else one, named
+    by the tree."""
+    if not tree.in_wine:
+        return [tree.name]
+    return list(tree.own_kinds or windows_kinds)

@@ -139,6 +139,8 @@ std::string makeTestFolder() {
 }
 
 void removeTestFolder(const std::string& folder) {
+    // No folder was made: an empty path would name the drive's root.
+    if (folder.empty()) return;
     // A file may stay busy for a moment after its process has ended.
     for (int attempt = 0; attempt < 50; ++attempt) {
         removeTree(folder);

@@ -9,7 +9,9 @@
 
 #include "convert/number_text.h"
 #include "tests/e2e/program_fixture.h"
+#include "tests/support/fault_place.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/program_width.h"
 #include "tests/support/test_time.h"
 
 namespace {
@@ -22,6 +24,7 @@ enum class Ending {
     ViewRefused,  // the bitmap cannot fit one view: refused, ~data.tmp left empty
     ViewFailed,   // the view is asked for and the system refuses it
     ViewFailedOrRefused,  // at the edge of the address range: either of the two
+    DiskFull,     // the disk has too little room: refused before a zero is written
 };
 
 // One row: what is pasted into the two boxes, and what the program must do.
@@ -34,10 +37,14 @@ struct InputCase {
     Ending ending;
     std::string reportFile;    // the folder file that holds the report; empty when none
     bool systemDecides;        // the system may take the name or refuse it with its own code
+    bool onSmallDisk = false;  // runs on the small disk (tests/support/fault_place.h)
 };
 
 // The failure box of a bitmap that cannot be mapped: not enough memory (8).
 const std::string viewFailure = "Failed to map ~data.tmp\r\n\r\nERROR  8";
+// The failure box of a bitmap the disk has too little room for: the file is
+// left empty, which the mapping refuses (1006).
+const std::string diskFullFailure = "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006";
 
 // The largest limit whose bitmap, (limit + 29) / 30 + 1 bytes, fits the user
 // address space of a 32-bit process at its widest: 0x10000 to 0xFFFEFFFF, a
@@ -46,6 +53,10 @@ const std::string viewFailure = "Failed to map ~data.tmp\r\n\r\nERROR  8";
 // it ends at 0x7FFEFFFF; the program refuses any bitmap beyond its own range
 // before it asks the system, so beyond this one every process refuses.
 constexpr std::int64_t largestViewLimit = 30 * (std::int64_t{0xFFFE0000} - 1);
+
+// The same for the 64-bit program: the user range of 64-bit Windows (and
+// Wine), 0x10000 to 0x7FFFFFFEFFFF, some 128 TiB.
+constexpr std::int64_t largestViewLimit64 = 30 * (std::int64_t{0x7FFFFFFE0000} - 1);
 
 // The largest limit whose bitmap is below 4 GiB: 2^32 - 1 bytes. From the
 // next limit on, the bitmap's size no longer fits SIZE_T, the length that
@@ -95,9 +106,55 @@ InputCase systemCase(const char* name, std::string outputName, bool inFolder) {
     return row;
 }
 
+// The rows of the largest limits, each program's own. The 32-bit program
+// refuses every bitmap beyond its range at once; the 64-bit program's range
+// holds bitmaps of gigabytes, which fit its room but no small disk: they run
+// on the small disk, where the full-disk ending comes before a zero is
+// written, and so does its widest view (whose file the small disk's tmpfs
+// takes, sparse, so that the system is asked for the view).
+std::vector<InputCase> largeLimitCases() {
+    if (sixtyFourBitProgram) {
+        std::vector<InputCase> rows{
+            limitCase("LargestViewLimit", std::to_string(largestViewLimit64), largestViewLimit64,
+                      Ending::ViewFailedOrRefused, viewFailure),
+            limitCase("FirstRefusedLimit", std::to_string(largestViewLimit64 + 1),
+                      largestViewLimit64 + 1, Ending::ViewRefused, viewFailure),
+            // A bitmap of 2^32 - 1 and of 2^32 bytes, and one of 3.3 GB: the
+            // program takes them and sizes their file; the disk refuses them.
+            limitCase("LastLimitBelowFourGiB", std::to_string(lastLimitBelowFourGiB),
+                      lastLimitBelowFourGiB, Ending::DiskFull, diskFullFailure),
+            limitCase("FirstLimitOfFourGiB", std::to_string(lastLimitBelowFourGiB + 1),
+                      lastLimitBelowFourGiB + 1, Ending::DiskFull, diskFullFailure),
+            limitCase("TenToTheEleven", "100000000000", 100000000000, Ending::DiskFull,
+                      diskFullFailure),
+        };
+        for (InputCase& row : rows) row.onSmallDisk = true;
+        return rows;
+    }
+    return {
+        // A view of the widest range: the system is asked for it and has no
+        // such hole, or the program's range is narrower and it refuses first.
+        limitCase("LargestViewLimit", std::to_string(largestViewLimit), largestViewLimit,
+                  Ending::ViewFailedOrRefused, viewFailure),
+        limitCase("FirstRefusedLimit", std::to_string(largestViewLimit + 1),
+                  largestViewLimit + 1, Ending::ViewRefused, viewFailure),
+        // Beyond any 32-bit range, on either side of 4 GiB: refused before
+        // the system is asked, at once, with ~data.tmp left empty.
+        limitCase("LastLimitBelowFourGiB", std::to_string(lastLimitBelowFourGiB),
+                  lastLimitBelowFourGiB, Ending::ViewRefused, viewFailure),
+        limitCase("FirstLimitOfFourGiB", std::to_string(lastLimitBelowFourGiB + 1),
+                  lastLimitBelowFourGiB + 1, Ending::ViewRefused, viewFailure),
+        // A view of 3.3 GB: beyond a 2 GiB range the engine refuses it, within
+        // a 4 GiB one the system does, as no piece of the range is so large.
+        limitCase("TenToTheEleven", "100000000000", 100000000000,
+                  rangeHolds(100000000000) ? Ending::ViewFailed : Ending::ViewRefused,
+                  viewFailure),
+    };
+}
+
 std::vector<InputCase> inputCases() {
     const std::int64_t int64Min = INT64_MIN;
-    return {
+    std::vector<InputCase> rows{
         limitCase("Empty", "", 0),
         limitCase("BlanksTabsLineFeeds", "  \t\n  ", 0),
         limitCase("LeadingCarriageReturn", "\r12", 0),
@@ -118,23 +175,6 @@ std::vector<InputCase> inputCases() {
         limitCase("FiveThousandOnesScaledDown", std::string(5000, '1') + "e-4993", 1111111),
         limitCase("FiveThousandLeadingZeros", std::string(5000, '0') + "1000", 1000),
         limitCase("TinyFraction", "1e-9999", 0),
-        // A view of the widest range: the system is asked for it and has no
-        // such hole, or the program's range is narrower and it refuses first.
-        limitCase("LargestViewLimit", std::to_string(largestViewLimit), largestViewLimit,
-                  Ending::ViewFailedOrRefused, viewFailure),
-        limitCase("FirstRefusedLimit", std::to_string(largestViewLimit + 1),
-                  largestViewLimit + 1, Ending::ViewRefused, viewFailure),
-        // Beyond any 32-bit range, on either side of 4 GiB: refused before
-        // the system is asked, at once, with ~data.tmp left empty.
-        limitCase("LastLimitBelowFourGiB", std::to_string(lastLimitBelowFourGiB),
-                  lastLimitBelowFourGiB, Ending::ViewRefused, viewFailure),
-        limitCase("FirstLimitOfFourGiB", std::to_string(lastLimitBelowFourGiB + 1),
-                  lastLimitBelowFourGiB + 1, Ending::ViewRefused, viewFailure),
-        // A view of 3.3 GB: beyond a 2 GiB range the engine refuses it, within
-        // a 4 GiB one the system does, as no piece of the range is so large.
-        limitCase("TenToTheEleven", "100000000000", 100000000000,
-                  rangeHolds(100000000000) ? Ending::ViewFailed : Ending::ViewRefused,
-                  viewFailure),
         // 19 digits: the 19th only adds magnitude, so 2^63 - 8.
         limitCase("Int64Max", "9223372036854775807", 9223372036854775800, Ending::ViewRefused,
                   viewFailure),
@@ -162,6 +202,9 @@ std::vector<InputCase> inputCases() {
         // The backing file, which the job holds open without sharing (32).
         nameCase("TheBackingFile", "~data.tmp", 32),
     };
+    std::vector<InputCase> large = largeLimitCases();
+    rows.insert(rows.end(), large.begin(), large.end());
+    return rows;
 }
 
 // The path in the form that the wide calls take at any length.
@@ -175,10 +218,18 @@ std::wstring longPathForm(const std::string& path) {
 
 class BadInputTest : public ProgramTest, public testing::WithParamInterface<InputCase> {
 protected:
+    void SetUp() override {
+        if (!GetParam().onSmallDisk) return ProgramTest::SetUp();
+        FaultPlace smallDisk = faultPlace(smallDiskPlace);
+        if (!smallDisk.available) GTEST_SKIP() << smallDisk.reason;
+        launchIn(makeFolderIn(smallDisk.path));
+    }
+
     // A report whose full path passes MAX_PATH is beyond the ANSI calls that
     // remove the folder, so the folder is emptied by the wide ones first.
     void TearDown() override {
         endProgram(run);
+        if (run.folder.empty()) return;
         for (const std::string& name : folderEntries())
             DeleteFileW(longPathForm(pathInFolder(run, name)).c_str());
         ProgramTest::TearDown();

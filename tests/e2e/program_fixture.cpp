@@ -6,7 +6,12 @@ std::string titleWith(const std::string& status) {
 }
 
 void ProgramTest::SetUp() {
-    run.folder = makeTestFolder();
+    launchIn(makeTestFolder());
+}
+
+void ProgramTest::launchIn(const std::string& folder) {
+    ASSERT_FALSE(folder.empty()) << "no folder could be made for the program";
+    run.folder = folder;
     ASSERT_TRUE(launchProgram(run)) << programPath() << " did not start";
     ASSERT_TRUE(waitForDialog(run, dialogTimeout)) << "the dialog did not appear";
     noteTitle(run, titles);

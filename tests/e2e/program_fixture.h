@@ -21,6 +21,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Starts the program with folder as its current directory; the folder is
+    // removed afterwards. SetUp calls it with a fresh folder.
+    void launchIn(const std::string& folder);
+
     HWND control(int id) const;
     void setLimit(const std::string& text);
     void setOutputFile(const std::string& text);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/bitmap_file.h"
 #include "engine/job_files.h"
@@ -12,6 +13,9 @@
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
 #include "tests/engine/job_test_support.h"
+#include "tests/scale/address_room.h"
+#include "tests/support/fault_place.h"
+#include "tests/support/program_width.h"
 
 namespace {
 class BitmapFileTest : public ScratchFolderTest {
@@ -76,7 +80,7 @@ TEST_F(BitmapFileTest, fileThatSurvivedTheDeleteIsEmptiedBeforeSizing) {
     HANDLE stale = CreateFileA(bitmapFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(stale, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(zeroFillFile(stale, 3));
+    EXPECT_TRUE(zeroFillFile(stale, bitmapFilePath, 3));
     CloseHandle(stale);
     EXPECT_EQ(fileBytes(bitmapFileName), std::string(3, '\0'));
 }
@@ -94,35 +98,78 @@ TEST_F(BitmapFileTest, fileHeldOpenWithoutSharingFailsWithTheSharingViolation) {
     EXPECT_EQ(collectedFailures[0], "Failed to open ~data.tmp\r\n\r\nERROR  32");
 }
 
-// Each failure shows its one message, returns 0 and leaves no handle: the
-// file can be opened with no sharing right afterwards.
-TEST_F(BitmapFileTest, fileThatCannotBeMappedWholeFailsWithItsMessage) {
-    const struct {
-        const char* what;
-        std::int64_t limit;
-        void (*prepare)();
-        const char* message;  // null: the view's message with the system's own code
-        std::int64_t bytesLeft;
-    } cases[] = {
+namespace {
+// A file that cannot be mapped whole, made ready by prepare; its one message
+// (null: the view's message with the system's own code) and the bytes the
+// file keeps.
+struct UnmappableCase {
+    const char* what;
+    std::int64_t limit;
+    void (*prepare)();
+    const char* message;
+    std::int64_t bytesLeft;
+};
+
+const char* const mappingFailure = "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006";
+const char* const beyondTheRange = "Failed to map ~data.tmp\r\n\r\nERROR  8";
+
+// The files no view is made of: wrong sizes, and bitmaps beyond what the
+// program's address space or disk can hold. Which large ones the system is
+// asked for depends on the program's width.
+std::vector<UnmappableCase> unmappableCases() {
+    std::vector<UnmappableCase> cases{
         {"sizing failed: empty file", 31, [] { writeFileBytes(bitmapFileName, ""); },
-         "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006", 0},
+         mappingFailure, 0},
         {"shorter than the bitmap", 31,
          [] { writeFileBytes(bitmapFileName, std::string(2, '\0')); },
          "Failed to map ~data.tmp\r\n\r\nERROR  1006", 2},
         {"longer than the bitmap", 31, [] { writeFileBytes(bitmapFileName, std::string(4, '\0')); },
          "Failed to map ~data.tmp\r\n\r\nERROR  1006", 4},
-        // Within the address space, so the system is asked and refuses; its
-        // code is its own.
-        {"2 GB: asked for, refused by the system", 60000000000, createBitmapFile, nullptr,
-         2000000001},
-        // Beyond any 32-bit address space: refused before the file is sized.
-        {"3.3 GB: beyond the address space", 100000000000, createBitmapFile,
-         "Failed to map ~data.tmp\r\n\r\nERROR  8", 0},
-        {"2^32 bytes: cut to 32 bits it would map the whole file", 128849018821,
-         createBitmapFile, "Failed to map ~data.tmp\r\n\r\nERROR  8", 0},
-        {"INT64_MAX", INT64_MAX, createBitmapFile, "Failed to map ~data.tmp\r\n\r\nERROR  8", 0},
+        {"INT64_MAX", INT64_MAX, createBitmapFile, beyondTheRange, 0},
     };
-    for (const auto& c : cases) {
+    if (!sixtyFourBitProgram) {
+        cases.insert(cases.end(), {
+            // Within the address space, so the system is asked and refuses; its
+            // code is its own.
+            {"2 GB: asked for, refused by the system", 60000000000, createBitmapFile, nullptr,
+             2000000001},
+            // Beyond any 32-bit address space: refused before the file is sized.
+            {"3.3 GB: beyond the address space", 100000000000, createBitmapFile, beyondTheRange, 0},
+            {"2^32 bytes: cut to 32 bits it would map the whole file", 128849018821,
+             createBitmapFile, beyondTheRange, 0},
+        });
+        return cases;
+    }
+    // The 64-bit program, on the small disk: bitmaps of gigabytes fit its
+    // room but not the disk, and are refused before a zero is written; one a
+    // byte beyond the room is only given its length (a sparse file) and the
+    // system refuses its view; beyond the user address range the program
+    // refuses before the file is sized.
+    const std::int64_t beyondTheRoom =
+        largestLimitWithBitmapOf(largestReservable(GetCurrentProcess()) + 1);
+    const std::int64_t firstBeyondTheRange = largestLimitWithBitmapOf(userAddressRange()) + 1;
+    cases.insert(cases.end(), {
+        {"2 GB: beyond the disk", 60000000000, createBitmapFile, mappingFailure, 0},
+        {"3.3 GB: beyond the disk", 100000000000, createBitmapFile, mappingFailure, 0},
+        {"2^32 bytes: beyond the disk", 128849018821, createBitmapFile, mappingFailure, 0},
+        {"a byte beyond the room: asked for, refused by the system", beyondTheRoom,
+         createBitmapFile, nullptr, bitmapByteCount(beyondTheRoom)},
+        {"a byte beyond the user address range", firstBeyondTheRange, createBitmapFile,
+         beyondTheRange, 0},
+    });
+    return cases;
+}
+}  // namespace
+
+// Each failure shows its one message, returns 0 and leaves no handle: the
+// file can be opened with no sharing right afterwards.
+TEST_F(BitmapFileTest, fileThatCannotBeMappedWholeFailsWithItsMessage) {
+    if (sixtyFourBitProgram) {
+        ASSERT_NO_FATAL_FAILURE(moveToTheSmallDisk());
+        if (IsSkipped()) return;
+        prepareJobFiles("Out.txt");
+    }
+    for (const UnmappableCase& c : unmappableCases()) {
         SCOPED_TRACE(c.what);
         collectedFailures.clear();
         beginJob(c.limit);
@@ -137,6 +184,40 @@ TEST_F(BitmapFileTest, fileThatCannotBeMappedWholeFailsWithItsMessage) {
         EXPECT_EQ(fileSize(bitmapFileName), c.bytesLeft);
         EXPECT_TRUE(openableExclusively(bitmapFileName));
         DeleteFileA(bitmapFileName);
+    }
+}
+
+// The zero fill asks the volume of the path it is given before it writes: a
+// bitmap beyond the room there is refused with nothing written (a 64-bit
+// program's bitmap may be terabytes, and writing until the disk is full
+// would fill it for every program), and free space that cannot be read
+// refuses nothing. The file filled lies in the scratch folder whatever the
+// path, so a zero written against the answer shows in it.
+TEST_F(BitmapFileTest, zeroFillWritesNothingBeyondTheRoomOfItsDisk) {
+    FaultPlace smallDisk = faultPlace(smallDiskPlace);
+    if (!smallDisk.available) GTEST_SKIP() << smallDisk.reason;
+    char unreadable[MAX_PATH] = {};
+    GetFullPathNameA("no such folder\\~data.tmp", sizeof unreadable, unreadable, nullptr);
+    const struct {
+        const char* what;
+        std::string path;
+        std::int64_t bytes;
+        bool filled;
+    } cases[] = {
+        {"a 16 MiB disk asked for 17 MiB", smallDisk.path + "\\~data.tmp", 17 << 20, false},
+        {"free space that cannot be read", unreadable, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes("filled.bin", std::string(64, '\x5A'));
+        HANDLE file = CreateFileA("filled.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(zeroFillFile(file, c.path.c_str(), c.bytes), c.filled);
+        CloseHandle(file);
+        const std::string zeros(c.filled ? static_cast<std::size_t>(c.bytes) : 0, '\0');
+        EXPECT_EQ(fileSize("filled.bin"), static_cast<std::int64_t>(zeros.size()));
+        EXPECT_TRUE(fileBytes("filled.bin") == zeros) << "the file holds more than zeros";
     }
 }
 

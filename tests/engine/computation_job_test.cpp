@@ -19,9 +19,11 @@
 #include "engine/worker_launch.h"
 #include "tests/engine/file_faults.h"
 #include "tests/engine/job_test_support.h"
+#include "tests/scale/address_room.h"
 #include "tests/support/fpu_control.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/plain_sieve.h"
+#include "tests/support/program_width.h"
 #include "tests/support/read_only.h"
 #include "tests/support/seam_guard.h"
 
@@ -233,17 +235,32 @@ TEST_F(ComputationJobTest, oldFileThatSurvivesTheDeleteStartsTheBitmapFromZero) 
     EXPECT_EQ(fileBytes("Out.txt"), referenceReport(primes, 1000));
 }
 
+// Every limit ends, finished or with one message of the backing file and
+// ~data.tmp left empty. The 32-bit program refuses a bitmap of 3.3 GB as
+// beyond its address space; the 64-bit one is refused only beyond its user
+// address range, and a 3.3 GB bitmap is tried on the small disk, where the
+// full-disk ending comes before a zero is written.
 TEST_F(ComputationJobTest, everyLimitEndsFinishedOrWithTheBackingFilesMessage) {
-    const struct {
+    const char* const beyondTheRange = "Failed to map ~data.tmp\r\n\r\nERROR  8";
+    struct LimitCase {
         std::int64_t limit;
         std::int16_t endState;
         const char* message;  // null: none
-    } cases[] = {
+    };
+    std::vector<LimitCase> cases{
         {INT64_MIN, Finished, nullptr},
         {-1, Finished, nullptr},
-        {INT64_MAX, Sieving, "Failed to map ~data.tmp\r\n\r\nERROR  8"},
-        {100000000000, Sieving, "Failed to map ~data.tmp\r\n\r\nERROR  8"},
+        {INT64_MAX, Sieving, beyondTheRange},
     };
+    if (sixtyFourBitProgram) {
+        ASSERT_NO_FATAL_FAILURE(moveToTheSmallDisk());
+        if (IsSkipped()) return;
+        cases.push_back({100000000000, Sieving,
+                         "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006"});
+        cases.push_back({largestLimitWithBitmapOf(userAddressRange()) + 1, Sieving, beyondTheRange});
+    } else {
+        cases.push_back({100000000000, Sieving, beyondTheRange});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         collectedFailures.clear();
@@ -255,6 +272,7 @@ TEST_F(ComputationJobTest, everyLimitEndsFinishedOrWithTheBackingFilesMessage) {
             EXPECT_EQ(collectedFailures[0], c.message);
             EXPECT_EQ(pairCount.load(), 77);
             EXPECT_EQ(fileSize("Out.txt"), -1);
+            EXPECT_EQ(fileSize("~data.tmp"), 0);
         } else {
             EXPECT_TRUE(collectedFailures.empty());
             EXPECT_EQ(pairCount.load(), 0);

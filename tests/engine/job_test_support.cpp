@@ -6,6 +6,7 @@
 #include "engine/job_start.h"
 #include "engine/shared_state.h"
 #include "engine/worker_launch.h"
+#include "tests/support/fault_place.h"
 #include "tests/support/scratch_folder.h"
 
 std::vector<std::string> collectedFailures;
@@ -45,6 +46,15 @@ void ScratchFolderTest::SetUp() {
 void ScratchFolderTest::TearDown() {
     SetCurrentDirectoryA(previousFolder);
     removeFolder(folder);
+    if (!smallDiskFolder.empty()) removeFolder(smallDiskFolder);
+}
+
+void ScratchFolderTest::moveToTheSmallDisk() {
+    FaultPlace place = faultPlace(smallDiskPlace);
+    if (!place.available) GTEST_SKIP() << place.reason;
+    smallDiskFolder = makeFolderIn(place.path);
+    ASSERT_FALSE(smallDiskFolder.empty()) << "no folder could be made on " << place.path;
+    ASSERT_TRUE(SetCurrentDirectoryA(smallDiskFolder.c_str()));
 }
 
 std::string fileBytes(const char* name) {

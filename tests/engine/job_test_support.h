@@ -29,8 +29,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Moves the test on into a fresh folder of the small disk that no test
+    // fills (tests/support/fault_place.h), for the 64-bit program's jobs whose
+    // bitmaps are gigabytes: there they meet the full-disk ending before a
+    // zero is written. Skips the test with the reason when root made no such
+    // place (the caller returns when IsSkipped()).
+    void moveToTheSmallDisk();
+
 private:
     char folder[MAX_PATH] = {};
+    std::string smallDiskFolder;
     char previousFolder[MAX_PATH] = {};
     SeamGuard<FailureMessageSink> failures{showFailureSeam, collectFailure};
 };

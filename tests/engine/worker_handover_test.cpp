@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/computation_job.h"
 #include "engine/seams.h"
@@ -19,6 +20,7 @@
 #include "tests/engine/file_faults.h"
 #include "tests/engine/job_test_support.h"
 #include "tests/scale/address_room.h"
+#include "tests/support/program_width.h"
 #include "tests/support/refused_thread.h"
 #include "tests/support/seam_guard.h"
 
@@ -183,24 +185,39 @@ int handlesHeld() {
     return held;
 }
 
-// One job of each way a job can end, each to its worker's end.
-void runOneJobOfEachKind() {
+// The limit of each way a job can end through its backing file's view. In
+// the 64-bit program a bitmap beyond the room is given its length only where
+// the file system takes it (the small disk, where these jobs run), and one of
+// gigabytes fits the room but not the small disk.
+struct Kind {
+    std::int64_t limit;
+    const char* report;
+    bool stopped;
+};
+
+std::vector<Kind> jobKinds() {
     // A bitmap one byte larger than the largest piece of address space now
     // free: the mapping is made and the view refused.
     const std::int64_t beyondTheRoom =
         largestLimitWithBitmapOf(largestReservable(GetCurrentProcess()) + 1);
-    struct Kind {
-        std::int64_t limit;
-        const char* report;
-        bool stopped;
-    } kinds[] = {
+    std::vector<Kind> kinds{
         {100000, "Out.txt", false},          // finished
         {100000, "Out.txt", true},           // stopped before the sieve
         {100000, "missing\\Out.txt", false}, // the report cannot be opened
         {beyondTheRoom, "Out.txt", false},   // the view is refused
-        {100000000000, "Out.txt", false},    // no view could ever hold it
     };
-    for (const Kind& kind : kinds) {
+    if (!sixtyFourBitProgram) {
+        kinds.push_back({100000000000, "Out.txt", false});  // no view could ever hold it
+        return kinds;
+    }
+    kinds.push_back({largestLimitWithBitmapOf(userAddressRange()) + 1, "Out.txt", false});
+    kinds.push_back({100000000000, "Out.txt", false});  // beyond the disk: no mapping
+    return kinds;
+}
+
+// One job of each way a job can end, each to its worker's end.
+void runOneJobOfEachKind() {
+    for (const Kind& kind : jobKinds()) {
         setUpJob(kind.limit, kind.report);
         if (kind.stopped) haltFlag = 1;
         ASSERT_TRUE(launchWorker(computationThread));
@@ -217,6 +234,10 @@ void runOneJobOfEachKind() {
 }  // namespace
 
 TEST_F(WorkerHandOver, jobsGiveBackEveryHandleTheyMake) {
+    if (sixtyFourBitProgram) {
+        ASSERT_NO_FATAL_FAILURE(moveToTheSmallDisk());
+        if (IsSkipped()) return;
+    }
     // The folder in the backing file's place is refused as access denied,
     // which is tried again; the pauses between the tries are not slept.
     SeamGuard<RetryPause> noPauses{pauseBeforeRetrySeam, countPause};
@@ -226,7 +247,10 @@ TEST_F(WorkerHandOver, jobsGiveBackEveryHandleTheyMake) {
     for (int round = 0; round < 5; ++round) ASSERT_NO_FATAL_FAILURE(runOneJobOfEachKind());
     const int afterMany = handlesHeld();
     EXPECT_LE(afterMany, afterTheFirst) << "after 30 more jobs";
-    EXPECT_EQ(collectedFailures.size(), 6u * 4) << "each round: the report, two views, the file";
+    // Each round: one message of every kind but the finished and the stopped
+    // job, and one of the folder in the file's place.
+    const std::size_t failuresPerRound = jobKinds().size() - 2 + 1;
+    EXPECT_EQ(collectedFailures.size(), 6 * failuresPerRound);
 
     // The count sees a handle more.
     HANDLE leaked = CreateEventA(nullptr, TRUE, FALSE, nullptr);

@@ -22,13 +22,35 @@ protected:
 
     std::string fillerPath() const { return folder + "\\filler.bin"; }
 
-    // A job whose bitmap the disk has too little room for is refused at
-    // sizing: one box, the space given back at once, the report not touched;
-    // and the next job is exact once the disk has room again.
-    void expectBitmapRefusedAtSizing(const char* use, std::int64_t limit, std::int64_t room) {
+    // The program on the small disk kept for the use, filled so that about
+    // room bytes are free.
+    void launchOnDiskLeaving(const char* use, std::int64_t room) {
         ASSERT_NO_FATAL_FAILURE(launchOnSmallDisk(use));
         if (IsSkipped()) return;
         ASSERT_TRUE(fillDiskLeaving(fillerPath(), room));
+    }
+
+    // The bytes the disk says are free for this account, read as the
+    // program reads them before it sizes the bitmap.
+    std::int64_t reportedRoom() const {
+        ULARGE_INTEGER available{};
+        EXPECT_TRUE(GetDiskFreeSpaceExA((folder + "\\").c_str(), &available, nullptr, nullptr));
+        return static_cast<std::int64_t>(available.QuadPart);
+    }
+
+    // The largest limit whose bitmap, (limit + 29) / 30 + 1 bytes, is exactly
+    // the room the disk reports now.
+    std::int64_t limitOfTheReportedRoom() const {
+        const std::int64_t room = reportedRoom();
+        const std::int64_t limit = 30 * (room - 1);
+        EXPECT_EQ(bitmapFileSize(limit), room);
+        return limit;
+    }
+
+    // A job whose bitmap the disk has too little room for is refused at
+    // sizing: one box, the space given back at once, the report not touched;
+    // and the next job is exact once the disk has room again.
+    void expectBitmapRefusedAtSizing(std::int64_t limit) {
         setLimit(std::to_string(limit));
         startJob();
         ASSERT_EQ(answerFailure(), "Failed to create file mapping for ~data.tmp\r\n\r\nERROR  1006");
@@ -58,18 +80,42 @@ std::string tailOf(const std::string& report) {
 TEST_P(DiskFullTest, BitmapThatDoesNotFitIsRefusedAtSizing) {
     // Room for a third of the bitmap: a file extended by a write of its last
     // byte alone still fits, as a sparse file, and the sieve would then touch
-    // pages through the view that the disk cannot hold.
+    // pages through the view that the disk cannot hold. The disk's free space
+    // shows it before a zero is written.
     const std::int64_t limit = faultLimit();
-    expectBitmapRefusedAtSizing("bitmap", limit, bitmapFileSize(limit) / 3);
+    ASSERT_NO_FATAL_FAILURE(launchOnDiskLeaving("bitmap", bitmapFileSize(limit) / 3));
+    if (IsSkipped()) return;
+    expectBitmapRefusedAtSizing(limit);
 }
 
-// A bitmap of 33 335 bytes, written in one piece, and room for half of it, so
-// that the room ends inside that piece: tmpfs takes the bytes that fit and
-// reports the write done, so only the count of bytes written shows that the
-// file is short; ext2 refuses the write.
-TEST_P(DiskFullTest, BitmapWhoseOnlyPieceFallsShortIsRefusedAtSizing) {
-    const std::int64_t limit = 1000000;
-    expectBitmapRefusedAtSizing("small-bitmap", limit, bitmapFileSize(limit) / 2);
+// A bitmap of exactly the free bytes the disk reports, some 200 KB, which the
+// program's look at the free space lets it write: on tmpfs, which counts
+// whole pages and needs nothing besides a file's data, the bitmap fills the
+// disk to its last byte and the job runs. The report goes to another folder,
+// as the disk is then full. (The ext2 here is mounted by the kernel's ext4
+// driver, which keeps the blocks of block numbers apart from the free count
+// it reports: a file of exactly that count mostly fits there too, but whether
+// a write is refused depends on the driver's estimate, so no case is built
+// on it.)
+class DiskRoomTest : public DiskFullTest {};
+
+TEST_P(DiskRoomTest, BitmapOfExactlyTheReportedRoomIsWrittenWhole) {
+    ASSERT_NO_FATAL_FAILURE(launchOnDiskLeaving("small-bitmap", 200 << 10));
+    if (IsSkipped()) return;
+    const std::int64_t limit = limitOfTheReportedRoom();
+    const std::string reportFolder = makeFolder();
+    std::vector<bool> primes = primesUpTo(limit);
+    std::string expectedReport = referenceReport(primes, limit);
+    setLimit(std::to_string(limit));
+    setOutputFile(reportFolder + "\\Out.txt");
+    startJob();
+    EXPECT_EQ(finishJob(), countLine(expectedReport));
+    EXPECT_TRUE(waitUntilQuiet(jobTimeout)) << "the worker did not end or the dialog hung";
+    EXPECT_TRUE(otherWindows(run).empty()) << "a failure box came with the job";
+    EXPECT_EQ(reportedRoom(), 0) << "the bitmap did not fill the disk";
+    EXPECT_TRUE(fileIn(reportFolder, "Out.txt") == expectedReport) << "the report differs from the reference";
+    EXPECT_TRUE(fileIn(folder, "~data.tmp") == referenceBitmap(primes, limit))
+        << "~data.tmp differs from the reference";
 }
 
 TEST_P(DiskFullTest, ReportThatDoesNotFitIsToldOnceAndTheCountIsStillShown) {
@@ -102,3 +148,4 @@ TEST_P(DiskFullTest, ReportThatDoesNotFitIsToldOnceAndTheCountIsStillShown) {
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, DiskFullTest, testing::Values("tmpfs", "ext2"),
                          fileSystemName);
+INSTANTIATE_TEST_SUITE_P(FileSystems, DiskRoomTest, testing::Values("tmpfs"), fileSystemName);

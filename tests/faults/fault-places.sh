@@ -69,6 +69,9 @@ make_places() {
         record "tmpfs-$use" make_tmpfs "$dir/tmpfs-$use" "size=16m,mode=0755,uid=$owner,gid=$group"
         record "ext2-$use" make_ext2 "$dir/ext2-$use"
     done
+    # A small disk that no test fills: the 64-bit program's jobs whose
+    # bitmaps are gigabytes or more meet the full-disk ending there.
+    record tmpfs-huge-bitmaps make_tmpfs "$dir/tmpfs-huge-bitmaps" "size=16m,mode=0755,uid=$owner,gid=$group"
     record readonly-mount make_tmpfs "$dir/readonly-mount" size=1m,ro
     record immutable-bitmap make_immutable "$dir/immutable-bitmap" "~data.tmp"
     record immutable-report make_immutable "$dir/immutable-report" Out.txt

@@ -1,11 +1,8 @@
-// Finding the places root made, filling a disk, and the steps of a
-// fault test that drive the program before and after its fault.
+// Filling a disk, and the steps of a fault test that drive the program before and after its fault.
 #include "tests/faults/fault_places.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "convert/number_text.h"
 #include "tests/e2e/save_dialog.h"
@@ -16,13 +13,6 @@ const char* const failureCaption = "Kestrovan";
 namespace {
 // Zeros for the filler file, written in pieces of this size.
 const std::string fillerPiece(1 << 16, '\0');
-
-// The folder of the places as Wine sees it, given by the build on the Z: drive.
-std::string placesFolder() {
-    std::string path = TWINPRIMES_FAULT_PLACES;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
 
 // Writes zeros at the end of the file until the disk takes no byte more.
 // tmpfs takes the part of a write that fits; ext2 refuses a write whose
@@ -45,30 +35,6 @@ bool cutFileTo(HANDLE file, std::int64_t size) {
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 }  // namespace
-
-FaultPlace faultPlace(const std::string& name) {
-    FaultPlace place;
-    std::ifstream status(placesFolder() + "\\status.txt");
-    if (!status) {
-        place.reason = "the fault places were not made: root makes them (scripts/test.sh run "
-                       "as root, or tests/faults/fault-places.sh make)";
-        return place;
-    }
-    std::string line;
-    while (std::getline(status, line)) {
-        std::istringstream words(line);
-        std::string placeName, state;
-        words >> placeName >> state;
-        if (placeName != name) continue;
-        place.available = state == "ok";
-        std::getline(words >> std::ws, place.reason);
-        place.reason = name + ": " + place.reason;
-        place.path = placesFolder() + "\\" + name;
-        return place;
-    }
-    place.reason = name + ": not listed in the status of the fault places";
-    return place;
-}
 
 std::int64_t faultLimit() {
     const char* text = std::getenv("TWINPRIMES_FAULT_LIMIT");
@@ -98,25 +64,10 @@ void FaultTest::requirePlace(const std::string& name, std::string& path) {
 }
 
 std::string FaultTest::makeFolder(const std::string& parent) {
-    // Folders made inside places by this process, to keep their names unique.
-    static unsigned made = 0;
-    std::string folder;
-    if (parent.empty()) {
-        folder = makeTestFolder();
-    } else {
-        folder = parent + "\\run-" + std::to_string(GetCurrentProcessId()) + "-" +
-                 std::to_string(++made);
-        if (!CreateDirectoryA(folder.c_str(), nullptr)) ADD_FAILURE() << "cannot make " << folder;
-    }
-    foldersMade.push_back(folder);
+    std::string folder = parent.empty() ? makeTestFolder() : makeFolderIn(parent);
+    if (folder.empty()) ADD_FAILURE() << "cannot make a folder in " << parent;
+    else foldersMade.push_back(folder);
     return folder;
-}
-
-void FaultTest::launchIn(const std::string& folder) {
-    run.folder = folder;
-    ASSERT_TRUE(launchProgram(run)) << programPath() << " did not start";
-    ASSERT_TRUE(waitForDialog(run, dialogTimeout)) << "the dialog did not appear";
-    noteTitle(run, titles);
 }
 
 bool FaultTest::programIsRunning() const {

@@ -12,21 +12,10 @@
 #include <vector>
 
 #include "tests/e2e/program_fixture.h"
+#include "tests/support/fault_place.h"
 
 // The caption of every failure box of the program.
 extern const char* const failureCaption;
-
-// One place of tests/faults/fault-places.sh: its path as Wine sees it, or
-// why the script could not make it.
-struct FaultPlace {
-    bool available = false;
-    std::string path;
-    std::string reason;
-};
-
-// The place of that name; unavailable with a reason when the script did not
-// make it or did not run.
-FaultPlace faultPlace(const std::string& name);
 
 // The limit of the disk-full jobs: 10^7, or TWINPRIMES_FAULT_LIMIT when set
 // (the longer checks use 10^8).
@@ -50,9 +39,6 @@ protected:
 
     // A new empty folder inside parent (the temporary folder when empty).
     std::string makeFolder(const std::string& parent = "");
-
-    // Starts the program with folder as its current directory.
-    void launchIn(const std::string& folder);
 
     // Whether the program's process is still alive.
     bool programIsRunning() const;

@@ -2,7 +2,9 @@
 // Start runs them: a limit of 10^10 to its end (its 333 MB bitmap is the
 // largest round limit that maps everywhere), and the limits whose view does
 // not fit, up to the edge of the engine's own check. The 10^10 job lasts
-// about a minute under Wine: it runs only with TWINPRIMES_LONG=1.
+// about a minute under Wine: it runs only with TWINPRIMES_LONG=1. The 64-bit
+// program's views that do not fit are some 128 TiB: they are tried on the
+// small disk (tests/support/fault_place.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "engine/wheel_bitmap.h"
 #include "tests/engine/job_test_support.h"
 #include "tests/scale/address_room.h"
+#include "tests/support/program_width.h"
 
 namespace {
 bool longMode() {
@@ -83,15 +86,6 @@ TEST_F(LargeLimitJob, tenToTheTenEndsWithItsKnownReport) {
     EXPECT_EQ(fileSize("~data.tmp"), 333333335);
 }
 
-// The user address space of this process: 2 GiB less 128 KiB, or 4 GiB less
-// 128 KiB for a large-address-aware program on 64-bit Windows (and Wine).
-std::int64_t userAddressSpace() {
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(system.lpMaximumApplicationAddress) -
-                                     reinterpret_cast<std::uintptr_t>(system.lpMinimumApplicationAddress)) + 1;
-}
-
 // A job whose bitmap is 32 to 40 MiB below the largest piece this process
 // can reserve, the largest kind of job users can run: about 5.9 * 10^10 under
 // Wine, a report of some 3 GB, minutes of work. scripts/long-checks.sh
@@ -101,7 +95,12 @@ TEST_F(LargeLimitJob, nearTheRoomsEdgeEndsWithTheReferenceFigures) {
     const char* given = std::getenv("TWINPRIMES_EDGE_JOB");
     // Not a case the test command can prove: the limit comes from the probe and
     // the figures from the reference sieve, and the job writes some 3 GB for
-    // about seven minutes; scripts/long-checks.sh runs it.
+    // about seven minutes; scripts/long-checks.sh runs it. The 64-bit
+    // program's room is some 128 TiB, far beyond any disk: its job is bounded
+    // by the disk, and the long checks give it none.
+    if (given == nullptr && sixtyFourBitProgram)
+        GTEST_SKIP() << "the 64-bit program's room is beyond any disk: no job can reach its edge, and "
+                        "scripts/long-checks.sh gives none";
     if (given == nullptr)
         GTEST_SKIP() << "needs TWINPRIMES_EDGE_JOB, the probe's limit and the reference sieve's figures that "
                         "scripts/long-checks.sh gives; a 3 GB report and minutes of work, a long check";
@@ -128,9 +127,16 @@ TEST_F(LargeLimitJob, nearTheRoomsEdgeEndsWithTheReferenceFigures) {
 // engine's own bound (the user address space): the system refuses the first
 // two, the engine the third; the user sees the same message for all, and
 // nothing of the job runs. Free room only shrinks once the job starts (its
-// worker's stack), so the first never maps.
+// worker's stack), so the first never maps. The 64-bit program's views of
+// some 128 TiB are tried on the small disk, whose tmpfs gives a file of that
+// length (sparse) where the build tree's file system refuses it, so that the
+// system is asked for each view as in the 32-bit program.
 TEST_F(LargeLimitJob, viewsThatDoNotFitEndWithTheBackingFilesMessage) {
-    const std::int64_t largestCheckedView = userAddressSpace();
+    if (sixtyFourBitProgram) {
+        ASSERT_NO_FATAL_FAILURE(moveToTheSmallDisk());
+        if (IsSkipped()) return;
+    }
+    const std::int64_t largestCheckedView = userAddressRange();
     ASSERT_TRUE(fitsOneView(largestCheckedView));
     ASSERT_FALSE(fitsOneView(largestCheckedView + 1));
     // The smallest limit whose bitmap is one byte beyond the room.

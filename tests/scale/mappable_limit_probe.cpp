@@ -7,6 +7,12 @@
 // backing file, then in the real twinprimes.exe through its dialog (Start,
 // then Stop at once: the failure box, or none), each edge confirmed at ±1.
 // Prints the figures; a measuring tool like the benchmarks, not a test.
+//
+// The 64-bit program's room, some 128 TiB, is far beyond any disk: its jobs
+// are bounded by the disk, and a search by real jobs would fill it. There
+// the probe prints the largest limit of the user address range and checks,
+// in this process and in the program, that the limit one above it is
+// refused before anything is written («ERROR  8», ~data.tmp empty).
 #include <windows.h>
 
 #include <cstdint>
@@ -23,6 +29,7 @@
 #include "engine/shared_state.h"
 #include "engine/wheel_bitmap.h"
 #include "tests/e2e/driver.h"
+#include "tests/support/program_width.h"
 #include "tests/support/seam_guard.h"
 
 namespace {
@@ -71,6 +78,28 @@ void report(const char* where, std::int64_t edge, bool edgeMaps, bool nextMaps,
     }
 }
 
+// The largest limit whose bitmap fits the user address range, the engine's
+// own bound: (limit + 29) / 30 + 1 bytes of it.
+std::int64_t largestLimitOfTheRange() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    auto range = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(system.lpMaximumApplicationAddress) -
+                                           reinterpret_cast<std::uintptr_t>(system.lpMinimumApplicationAddress)) + 1;
+    return 30 * (range - 1);
+}
+
+// In the 64-bit program: the limit one above the range's is refused, with
+// ~data.tmp left empty, by a job whose failure is its message.
+void reportTheRange(const char* where, const std::string& refusal, long long bitmapBytes) {
+    const std::int64_t edge = largestLimitOfTheRange();
+    std::printf("%s: largest limit of the user address range %lld (a view of %lld bytes)\n", where,
+                static_cast<long long>(edge), static_cast<long long>(bitmapByteCount(edge)));
+    std::string shown = refusal;
+    for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.replace(at, 2, "\\r\\n");
+    std::printf("  %lld fails with: \"%s\", ~data.tmp %lld bytes\n", static_cast<long long>(edge + 1),
+                shown.c_str(), bitmapBytes);
+}
+
 void probeThisProcess() {
     char folder[MAX_PATH] = {};
     GetTempPathA(sizeof folder, folder);
@@ -79,10 +108,23 @@ void probeThisProcess() {
     SetCurrentDirectoryA(scratch.c_str());
     SeamGuard<FailureMessageSink> failures{showFailureSeam, keepFailure};
     prepareJobFiles("Out.txt");
-    std::int64_t edge = largestMapped(surelyMapped, surelyRefused, mapsHere);
-    bool edgeMaps = mapsHere(edge);
-    bool nextMaps = mapsHere(edge + 1);
-    report("this process", edge, edgeMaps, nextMaps, lastFailure);
+    if (sixtyFourBitProgram) {
+        beginJob(largestLimitOfTheRange() + 1);
+        lastFailure.clear();
+        createBitmapFile();
+        bool mapped = openBitmapFile(bitmapFilePath, bitmapFileName) != 0;
+        if (mapped) closeBitmapFile();
+        WIN32_FILE_ATTRIBUTE_DATA file{};
+        GetFileAttributesExA(bitmapFilePath, GetFileExInfoStandard, &file);
+        reportTheRange("this process", mapped ? "nothing: it MAPS" : lastFailure,
+                       static_cast<long long>(file.nFileSizeLow) + (static_cast<long long>(file.nFileSizeHigh) << 32));
+        DeleteFileA(bitmapFilePath);
+    } else {
+        std::int64_t edge = largestMapped(surelyMapped, surelyRefused, mapsHere);
+        bool edgeMaps = mapsHere(edge);
+        bool nextMaps = mapsHere(edge + 1);
+        report("this process", edge, edgeMaps, nextMaps, lastFailure);
+    }
     SetCurrentDirectoryA(folder);
     RemoveDirectoryA(scratch.c_str());
 }
@@ -130,6 +172,14 @@ void probeTheProgram() {
         return;
     }
     const std::vector<DWORD> baseline = liveThreads(run.process.dwProcessId);
+    if (sixtyFourBitProgram) {
+        std::string refusal = programJobFailure(run, baseline, largestLimitOfTheRange() + 1);
+        reportTheRange("twinprimes.exe", refusal.empty() ? "nothing: it MAPS" : refusal,
+                       fileSize(run.folder + "\\~data.tmp"));
+        endProgram(run);
+        removeTestFolder(run.folder);
+        return;
+    }
     std::string lastMessage;
     auto maps = [&](std::int64_t jobLimit) {
         lastMessage = programJobFailure(run, baseline, jobLimit);
