@@ -71,7 +71,7 @@ bool diskHasTooLittleRoom(const char* path, std::int64_t byteCount) {
     std::string folder(path);
     folder.erase(folder.find_last_of('\\') + 1);
     ULARGE_INTEGER available;
-    BOOL read = quietly([&] { return GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr); });
+    BOOL read = quietly([&] { return diskFreeSpaceSeam(folder.c_str(), &available, nullptr, nullptr); });
     return read && available.QuadPart < static_cast<std::uint64_t>(byteCount);
 }
 

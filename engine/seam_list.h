@@ -31,6 +31,11 @@ SEAM(decltype(&DeleteFileA), deleteFileSeam, DeleteFileA)              // delete
 SEAM(decltype(&CreateFileA), createFileSeam, CreateFileA)              // the backing file and the report
 SEAM(decltype(&FlushViewOfFile), flushViewSeam, FlushViewOfFile)       // writes the view back
 
+// The free space that the zero fill reads before it writes: a test gives a
+// disk that claims more room than it has, as a disk that another program
+// fills meanwhile does, so that the zeros themselves meet the full disk.
+SEAM(decltype(&GetDiskFreeSpaceExA), diskFreeSpaceSeam, GetDiskFreeSpaceExA)
+
 // The pause between two tries of such a call: sleepBeforeRetry, unless a test
 // counts the pauses instead of sleeping them.
 SEAM(RetryPause, pauseBeforeRetrySeam, sleepBeforeRetry)

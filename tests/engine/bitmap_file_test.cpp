@@ -221,6 +221,51 @@ TEST_F(BitmapFileTest, zeroFillWritesNothingBeyondTheRoomOfItsDisk) {
     }
 }
 
+// A disk that claims more room than it has (its free space misread, or taken
+// by another program after the look): the zeros meet the full disk, and the
+// file is cut back to nothing, so the disk is as full as before and the empty
+// file is refused by the mapping. Under Wine the last write that reaches the
+// full disk takes fewer bytes than asked and reports success: each case ends
+// with such a piece, the many pieces' third (160 KiB asked for 192) and a
+// single piece on a disk left 16 KiB (48 asked for).
+namespace {
+BOOL WINAPI claimAmpleRoom(LPCSTR, PULARGE_INTEGER available, PULARGE_INTEGER, PULARGE_INTEGER) {
+    available->QuadPart = std::uint64_t{1} << 40;
+    return TRUE;
+}
+}  // namespace
+
+TEST_F(BitmapFileTest, zerosThatMeetAFullDiskAreGivenBack) {
+    FaultPlace disk = faultPlace(shortZerosPlace);
+    if (!disk.available) GTEST_SKIP() << disk.reason;
+    SeamGuard<decltype(&GetDiskFreeSpaceExA)> ampleRoom{diskFreeSpaceSeam, claimAmpleRoom};
+    const std::string bitmap = disk.path + "\\~data.tmp";
+    const std::string filler = disk.path + "\\filler.bin";
+    const struct {
+        const char* what;
+        std::int64_t fillerBytes;
+        std::int64_t bytes;
+    } cases[] = {
+        {"the third of three pieces falls short", 0, 192 << 10},
+        {"the only piece falls short", 144 << 10, 48 << 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(filler.c_str());
+        if (c.fillerBytes > 0)
+            writeFileBytes(filler.c_str(), std::string(static_cast<std::size_t>(c.fillerBytes), 'f'));
+        ASSERT_EQ(fileSize(filler.c_str()), c.fillerBytes > 0 ? c.fillerBytes : -1);
+        HANDLE file = CreateFileA(bitmap.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(zeroFillFile(file, bitmap.c_str(), c.bytes));
+        CloseHandle(file);
+        EXPECT_EQ(fileSize(bitmap.c_str()), 0);
+    }
+    DeleteFileA(filler.c_str());
+    DeleteFileA(bitmap.c_str());
+}
+
 TEST_F(BitmapFileTest, messageNamesTheFileAsTheCallerShowsIt) {
     beginJob(31);
     EXPECT_EQ(openBitmapFile(bitmapFilePath, "shown name"), 0);

@@ -72,6 +72,9 @@ make_places() {
     # A small disk that no test fills: the 64-bit program's jobs whose
     # bitmaps are gigabytes or more meet the full-disk ending there.
     record tmpfs-huge-bitmaps make_tmpfs "$dir/tmpfs-huge-bitmaps" "size=16m,mode=0755,uid=$owner,gid=$group"
+    # A disk of 160 KiB, two pieces and a half of the zero fill, which one
+    # test fills.
+    record tmpfs-short-zeros make_tmpfs "$dir/tmpfs-short-zeros" "size=160k,mode=0755,uid=$owner,gid=$group"
     record readonly-mount make_tmpfs "$dir/readonly-mount" size=1m,ro
     record immutable-bitmap make_immutable "$dir/immutable-bitmap" "~data.tmp"
     record immutable-report make_immutable "$dir/immutable-report" Out.txt

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 const char* const smallDiskPlace = "tmpfs-huge-bitmaps";
+const char* const shortZerosPlace = "tmpfs-short-zeros";
 
 namespace {
 // The folder of the places as Wine sees it, given by the build on the Z: drive.

@@ -23,6 +23,9 @@ FaultPlace faultPlace(const std::string& name);
 // The 16 MiB tmpfs that no test fills, for bitmaps far beyond its room.
 extern const char* const smallDiskPlace;
 
+// The 160 KiB tmpfs on which the zero fill's own writes meet the full disk.
+extern const char* const shortZerosPlace;
+
 // A new empty folder of this process inside parent (a place), named by the
 // process and a count; empty when none could be made.
 std::string makeFolderIn(const std::string& parent);
