@@ -4,7 +4,7 @@
 // worker. Beside it the page-in floor: a fresh file made the same way whose
 // view is touched once per page with nothing else, since the first batch
 // must reach every page of the bitmap. Three runs per limit, under a header
-// that names the processor and the system.
+// that names the processor, the system and the program's width.
 //   stop_wait_benchmark.exe [limit ...]   (default: 10^8 10^9 10^10)
 #include <algorithm>
 #include <cstdio>
@@ -96,17 +96,20 @@ std::string processorName() {
     return read == ERROR_SUCCESS ? name : "unknown";
 }
 
-// The system the figures come from: Wine and its version, or Windows; and
-// whether this 32-bit program runs on a 32-bit system or under WoW64 on a
-// 64-bit one (a 64-bit Wine prefix).
+// The system the figures come from: Wine and its version, or Windows; its
+// width (a 32-bit program on a 64-bit system runs under WoW64, as in a
+// 64-bit Wine prefix); and this program's own width.
 std::string systemKind() {
     using VersionOf = const char*(CDECL*)();
     auto wineVersion = reinterpret_cast<VersionOf>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
     BOOL wow64 = FALSE;
     IsWow64Process(GetCurrentProcess(), &wow64);
+    constexpr bool sixtyFourBitProgram = sizeof(void*) == 8;
     std::string system = wineVersion != nullptr ? std::string("Wine ") + wineVersion() + ", " : "Windows, ";
-    return system + (wow64 ? "64-bit (WoW64)" : "32-bit") + (wineVersion != nullptr ? " prefix" : "");
+    std::string width = sixtyFourBitProgram ? "64-bit" : wow64 ? "64-bit (WoW64)" : "32-bit";
+    return system + width + (wineVersion != nullptr ? " prefix" : " system") + "; a " +
+           (sixtyFourBitProgram ? "64" : "32") + "-bit program";
 }
 
 double longestWait(std::int64_t jobLimit) {
