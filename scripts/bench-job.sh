@@ -56,7 +56,12 @@ prefix_name() {
 
 scripts/setup.sh
 for width in "${widths[@]}"; do build_preset "$(preset_of "$width")"; done
-load_average() { cut -d' ' -f1-3 /proc/loadavg; }
+# The load beside the figures: the load average, and the machine's dirty
+# file pages, since near the kernel's dirty limit (vm.dirty_ratio) every
+# write to a page of ~data.tmp waits for the disk, and so does a Stop.
+load_average() {
+    echo "$(cut -d' ' -f1-3 /proc/loadavg), dirty pages $(awk '/^Dirty:/ { print int($2 / 1024) }' /proc/meminfo) MB"
+}
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $(load_average)"
 
 # One program's benchmarks, under a heading that names it and its prefix.
