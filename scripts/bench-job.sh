@@ -12,8 +12,8 @@
 # alternated pairs, default 11), and the longest wait for Stop at 10^8, 10^9
 # and 10^10. --details adds the floor's ways and the job's steps (ROUNDS
 # rounds, defaults 7 and 5). Limits, if given, are the job benchmarks'; the
-# Stop wait keeps its own. About 7 minutes a program with the defaults,
-# 13 more with --details.
+# Stop wait keeps its own. About 4 minutes a program with the defaults on
+# the CPU of bench/README.md's figures of 2027-01-04, 8 more with --details.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
