@@ -3,8 +3,10 @@
 // (fresh "~data.tmp", every zero written, one view), run on an idle-priority
 // worker. Beside it the page-in floor: a fresh file made the same way whose
 // view is touched once per page with nothing else, since the first batch
-// must reach every page of the bitmap. Three runs per limit, under a header
-// that names the processor and the system.
+// must reach every page of the bitmap; and the worker's processor time in
+// the sieve, which tells its own work from waits on the system. Three runs
+// per limit, under a header that names the processor, the system and the
+// program's width.
 //   stop_wait_benchmark.exe [limit ...]   (default: 10^8 10^9 10^10)
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +46,19 @@ int longestBatch = 0;
 int batchCount = 0;
 double firstBatchSeconds = 0;
 double sieveSeconds = 0;  // the whole sieve, for comparison
+double sieveCpuSeconds = 0;  // the worker's processor time in it, user and kernel
+
+// The calling thread's processor time so far, user and kernel, in seconds.
+// A sieve whose wall time is well above it was kept waiting, by the system's
+// write-back of dirty pages say, not by its own work.
+double threadCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto ticks = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) * 1e-7;
+}
 
 void timeBatch() {
     double seconds = secondsSince(lastBatchEnd);
@@ -63,8 +78,10 @@ DWORD WINAPI sieveOnFreshFile(LPVOID) {
     SeamGuard<SieveBatchHook> batches{afterSieveBatchSeam, timeBatch};
     lastBatchEnd = counterNow();
     long long start = lastBatchEnd;
+    double cpuStart = threadCpuSeconds();
     runSieve();
     sieveSeconds = secondsSince(start);
+    sieveCpuSeconds = threadCpuSeconds() - cpuStart;
     closeBitmapFile();
     return 0;
 }
@@ -96,17 +113,20 @@ std::string processorName() {
     return read == ERROR_SUCCESS ? name : "unknown";
 }
 
-// The system the figures come from: Wine and its version, or Windows; and
-// whether this 32-bit program runs on a 32-bit system or under WoW64 on a
-// 64-bit one (a 64-bit Wine prefix).
+// The system the figures come from: Wine and its version, or Windows; its
+// width (a 32-bit program on a 64-bit system runs under WoW64, as in a
+// 64-bit Wine prefix); and this program's own width.
 std::string systemKind() {
     using VersionOf = const char*(CDECL*)();
     auto wineVersion = reinterpret_cast<VersionOf>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
     BOOL wow64 = FALSE;
     IsWow64Process(GetCurrentProcess(), &wow64);
+    constexpr bool sixtyFourBitProgram = sizeof(void*) == 8;
     std::string system = wineVersion != nullptr ? std::string("Wine ") + wineVersion() + ", " : "Windows, ";
-    return system + (wow64 ? "64-bit (WoW64)" : "32-bit") + (wineVersion != nullptr ? " prefix" : "");
+    std::string width = sixtyFourBitProgram ? "64-bit" : wow64 ? "64-bit (WoW64)" : "32-bit";
+    return system + width + (wineVersion != nullptr ? " prefix" : " system") + "; a " +
+           (sixtyFourBitProgram ? "64" : "32") + "-bit program";
 }
 
 double longestWait(std::int64_t jobLimit) {
@@ -126,16 +146,17 @@ int main(int argc, char** argv) {
     SetCurrentDirectoryA(folder);
     prepareJobFiles("Out.txt");
     std::printf("processor: %s\nsystem: %s\n", processorName().c_str(), systemKind().c_str());
-    std::printf("%12s %12s %4s %16s %10s %14s %7s %14s %10s\n", "limit", "S bytes", "run", "longest wait ms",
-                "batch", "page-in ms", "ratio", "presieve ms", "sieve ms");
+    std::printf("%12s %12s %4s %16s %10s %14s %7s %14s %10s %8s\n", "limit", "S bytes", "run", "longest wait ms",
+                "batch", "page-in ms", "ratio", "presieve ms", "sieve ms", "CPU ms");
     for (std::int64_t jobLimit : limits) {
         for (int run = 1; run <= runsPerLimit; ++run) {
             double wait = longestWait(jobLimit);
             double pageIn = pageInFreshFile();
-            std::printf("%12lld %12lld %4d %16.1f %4d of %2d %14.1f %7.2f %14.1f %10.1f\n",
+            std::printf("%12lld %12lld %4d %16.1f %4d of %2d %14.1f %7.2f %14.1f %10.1f %8.0f\n",
                         static_cast<long long>(jobLimit),
                         static_cast<long long>(bitmapByteCount(jobLimit)), run, 1000 * wait, longestBatch,
-                        batchCount, 1000 * pageIn, wait / pageIn, 1000 * firstBatchSeconds, 1000 * sieveSeconds);
+                        batchCount, 1000 * pageIn, wait / pageIn, 1000 * firstBatchSeconds, 1000 * sieveSeconds,
+                        1000 * sieveCpuSeconds);
         }
     }
     DeleteFileA(bitmapFilePath);
