@@ -61,6 +61,18 @@ ReportSummary summarizeReport(const char* name) {
     return summary;
 }
 
+// A finished job against the reference sieve's figures: its count, the
+// report's lines and last pair, and the bitmap's size.
+void expectReferenceFigures(long long jobLimit, long long count, long long p, long long q) {
+    EXPECT_TRUE(collectedFailures.empty());
+    EXPECT_EQ(currentJobState(), Finished);
+    EXPECT_EQ(pairCount.load(), count);
+    ReportSummary report = summarizeReport("Out.txt");
+    EXPECT_EQ(report.lines, count);
+    EXPECT_EQ(report.lastLine, std::to_string(p) + " " + std::to_string(q));
+    EXPECT_EQ(fileSize("~data.tmp"), bitmapByteCount(jobLimit));
+}
+
 class LargeLimitJob : public ScratchFolderTest {
 protected:
     // Runs one job on a worker thread, as Start does, and waits for its end.
@@ -113,13 +125,7 @@ TEST_F(LargeLimitJob, nearTheRoomsEdgeEndsWithTheReferenceFigures) {
     ASSERT_GE(bitmapByteCount(jobLimit), room - (40 << 20)) << "the room here is " << room << " bytes";
     runJob(jobLimit, 3600000);
     std::cout << "limit " << jobLimit << ", room " << room << " bytes, the job took " << elapsedSeconds << " s\n";
-    EXPECT_TRUE(collectedFailures.empty());
-    EXPECT_EQ(currentJobState(), Finished);
-    EXPECT_EQ(pairCount.load(), count);
-    ReportSummary report = summarizeReport("Out.txt");
-    EXPECT_EQ(report.lines, count);
-    EXPECT_EQ(report.lastLine, std::to_string(p) + " " + std::to_string(q));
-    EXPECT_EQ(fileSize("~data.tmp"), bitmapByteCount(jobLimit));
+    expectReferenceFigures(jobLimit, count, p, q);
 }
 
 // Views the system cannot place, from one byte beyond the largest piece this
@@ -187,12 +193,6 @@ TEST_F(LargeLimitJob, bitmapOfFourGiBOrMoreEndsAsTheAddressSpaceAllows) {
     runJob(jobLimit, 4 * 3600000);
     std::cout << "limit " << jobLimit << ", a bitmap of " << bitmapByteCount(jobLimit)
               << " bytes: the job took " << elapsedSeconds << " s\n";
-    EXPECT_TRUE(collectedFailures.empty());
-    EXPECT_EQ(currentJobState(), Finished);
-    EXPECT_EQ(pairCount.load(), count);
-    ReportSummary report = summarizeReport("Out.txt");
-    EXPECT_EQ(report.lines, count);
-    EXPECT_EQ(report.lastLine, std::to_string(p) + " " + std::to_string(q));
-    EXPECT_EQ(fileSize("~data.tmp"), bitmapByteCount(jobLimit));
+    expectReferenceFigures(jobLimit, count, p, q);
 }
 }  // namespace
