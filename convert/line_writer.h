@@ -7,6 +7,7 @@
 #include "convert/seams.h"
 
 // Writes text in one request and CR LF in a second, each with the system's
-// critical-error boxes off. Returns false when either request failed or was
-// short; neither is repeated.
-bool writeLine(HANDLE file, std::string_view text);
+// critical-error boxes off. Returns ERROR_SUCCESS when both went out whole;
+// otherwise the code of the last request that failed, or ERROR_DISK_FULL when
+// the only fault was a short write. Neither request is repeated.
+DWORD writeLine(HANDLE file, std::string_view text);

@@ -57,17 +57,11 @@ void openReportFile(const char* path, const char* shownName) {
 
 void writeReportLine(const char* text, std::size_t length) {
     if (hReportFile == INVALID_HANDLE_VALUE) return;
-    // A write that succeeds leaves the last error alone, so it is cleared here
-    // to tell a failed write's own code from an older one.
-    SetLastError(ERROR_SUCCESS);
-    if (writeLine(hReportFile, std::string_view(text, length))) {
+    DWORD code = writeLine(hReportFile, std::string_view(text, length));
+    if (code == ERROR_SUCCESS) {
         reportWholeBytes += static_cast<std::int64_t>(length) + 2;
         return;
     }
-    DWORD code = GetLastError();
-    // A short write that the system calls a success sets no code; the usual
-    // cause is a full disk.
-    if (code == ERROR_SUCCESS) code = ERROR_DISK_FULL;
     withdrawFailedLine();
     reportFailureOnce("Failed to write to ", code);
 }

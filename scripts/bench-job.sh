@@ -8,12 +8,14 @@
 # PROGRAMS: which builds are measured (default both, the 32-bit one first);
 # the 64-bit program runs in a 64-bit prefix, the 32-bit one in a prefix of
 # KIND: win32 (default) or win64, where it runs under WoW64. For each program:
-# the job against its floor, engine-level and through the dialog (PAIRS
-# alternated pairs, default 11), and the longest wait for Stop at 10^8, 10^9
-# and 10^10. --details adds the floor's ways and the job's steps (ROUNDS
-# rounds, defaults 7 and 5). Limits, if given, are the job benchmarks'; the
-# Stop wait keeps its own. About 4 minutes a program with the defaults on
-# the CPU of bench/README.md's figures of 2027-01-04, 8 more with --details.
+# the job against its floor, engine-level, step by step (ROUNDS rounds,
+# default 5: the whole job against the floor plus the steps it must take
+# besides its requests) and through the dialog (PAIRS alternated pairs,
+# default 11, each job against its floor and against its floor plus the
+# steps' medians), and the longest wait for Stop at 10^8, 10^9 and 10^10.
+# --details adds the floor's ways (ROUNDS rounds, default 7). Limits, if given, are the job benchmarks'; the
+# Stop wait keeps its own. About 8 minutes a program with the defaults on
+# the CPU of bench/README.md's figures of 2027-01-04, 4 more with --details.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
@@ -74,11 +76,16 @@ bench_program() {
     run() { scripts/wine-session.sh "$build" "$kind_here" --own-display wine "$build/bench/wine/$1.exe" "${@:2}"; }
     scripts/wine-session.sh "$build" "$kind_here" --own-display scripts/machine-facts.sh
     run job_benchmark "${@:2}"
-    if [ "$details" = 1 ]; then
-        run floor_ways_benchmark "${rounds[@]}" "${@:2}"
-        run job_steps_benchmark "${rounds[@]}" "${@:2}"
-    fi
-    run dialog_benchmark --pairs "$pairs" "${@:2}"
+    if [ "$details" = 1 ]; then run floor_ways_benchmark "${rounds[@]}" "${@:2}"; fi
+    # The steps' medians go on to the dialog benchmark, which sets each job
+    # against its floor plus them.
+    local steps_log step_args=()
+    steps_log=$(mktemp)
+    run job_steps_benchmark "${rounds[@]}" "${@:2}" | tee "$steps_log"
+    while read -r step_limit step_ms; do step_args+=(--steps "$step_limit:$step_ms"); done \
+        < <(sed -n 's/^steps at \([0-9]*\): \([0-9.]*\) ms.*/\1 \2/p' "$steps_log")
+    rm -f "$steps_log"
+    run dialog_benchmark --pairs "$pairs" "${step_args[@]}" "${@:2}"
     run stop_wait_benchmark
 }
 for width in "${widths[@]}"; do bench_program "$width" "$@"; done

@@ -4,12 +4,17 @@
 // each job the floor of its requests (line_floor.h) is timed on the lines of
 // the report it wrote, so every job has its floor beside it under the same
 // load; the median of the per-pair ratios is what counts, since single runs
-// under Wine vary by tens of percent on a shared machine.
-//   dialog_benchmark.exe [--pairs N] [limit ...]   (default: 11 pairs at 100000000 1000000000)
+// under Wine vary by tens of percent on a shared machine. Given the steps the
+// job must take besides its requests at a limit (--steps LIMIT:MS, the median
+// job_steps_benchmark printed in the same run), each job is set against its
+// floor plus those steps as well.
+//   dialog_benchmark.exe [--pairs N] [--steps LIMIT:MS ...] [limit ...]
+//   (default: 11 pairs at 100000000 1000000000)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -45,11 +50,16 @@ bool runJob(const ProgramRun& run, std::string& boxText) {
     return pressOk(box) && waitForBoxToClose(box, longestJob);
 }
 
-std::vector<double> ratiosToFloor(const std::vector<PairTimes>& pairs) {
+// Each pair's job against its floor plus stepSeconds.
+std::vector<double> ratiosToFloor(const std::vector<PairTimes>& pairs, double stepSeconds = 0) {
     std::vector<double> ratios;
-    for (const PairTimes& pair : pairs) ratios.push_back(pair.jobSeconds / pair.floorSeconds);
+    for (const PairTimes& pair : pairs)
+        ratios.push_back(pair.jobSeconds / (pair.floorSeconds + stepSeconds));
     return ratios;
 }
+
+// The steps besides the requests at each limit, in seconds, from --steps.
+std::map<long long, double> stepSecondsAt;
 
 std::vector<double> secondsOf(const std::vector<PairTimes>& pairs, double PairTimes::*field) {
     std::vector<double> seconds;
@@ -72,6 +82,11 @@ void printRow(long long jobLimit, const std::string& pairsText,
                 pairsText.c_str(), pairs.size(), median(secondsOf(pairs, &PairTimes::jobSeconds)),
                 median(secondsOf(pairs, &PairTimes::floorSeconds)));
     printRatios("job / floor:", ratiosToFloor(pairs));
+    auto steps = stepSecondsAt.find(jobLimit);
+    if (steps != stepSecondsAt.end()) {
+        std::printf("\n  the steps besides the requests %.1f ms;", 1000 * steps->second);
+        printRatios("job / (floor + steps):", ratiosToFloor(pairs, steps->second));
+    }
     std::printf("\n");
 }
 
@@ -117,6 +132,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
             pairCount = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
+            char* milliseconds = nullptr;
+            long long stepLimit = std::strtoll(argv[++i], &milliseconds, 10);
+            if (*milliseconds == ':')
+                stepSecondsAt[stepLimit] = std::strtod(milliseconds + 1, nullptr) / 1000;
         } else {
             limits.push_back(std::strtoll(argv[i], nullptr, 10));
         }

@@ -4,7 +4,9 @@
 // Beside them the whole job as Start launches it, the pair search once more
 // with a sink that makes no request (the search and the making of its lines
 // alone), and the floor of the same lines' requests (line_floor.h): what one
-// line's requests cost in the job against the floor's. Medians of the rounds.
+// line's requests cost in the job against the floor's. Medians of the rounds;
+// last, the whole job against the floor plus the steps it must take besides
+// its requests, the measure of what the job adds that no step explains.
 //   job_steps_benchmark.exe [--rounds N] [limit ...]   (default: 5 rounds at 10^8 and 10^9)
 #include <algorithm>
 #include <cstdio>
@@ -145,11 +147,37 @@ DWORD WINAPI compareLineWriters(LPVOID) {
     return 0;
 }
 
+// The steps the job must take besides its lines' requests: every step of the
+// worker but the pair search with its requests, and the pair search alone.
+double stepsBesideRequests(const Seconds& seconds) {
+    double sum = seconds[pairsAlone];
+    for (int step = removeOld; step <= closeView; ++step)
+        if (step != pairsAndRequests) sum += seconds[step];
+    return sum;
+}
+
+// The whole job against the floor plus those steps, each round's own ratio;
+// the line "steps at LIMIT: MS ms" is what scripts/bench-job.sh hands the
+// dialog benchmark.
+void printJobAgainstFloorAndSteps(long long jobLimit, const std::vector<double>& jobs,
+                                  const std::vector<double>& floors,
+                                  const std::vector<double>& steps) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < jobs.size(); ++round)
+        ratios.push_back(jobs[round] / (floors[round] + steps[round]));
+    std::printf("  whole job %.1f ms against the floor %.1f ms + the steps %.1f ms: %.4f "
+                "(%.4f-%.4f)\n",
+                1000 * median(jobs), 1000 * median(floors), 1000 * median(steps), median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("steps at %lld: %.1f ms\n", jobLimit, 1000 * median(steps));
+}
+
 void benchmarkLimit(long long jobLimit, int rounds) {
     std::string folder = enterScratchFolder();
     std::vector<double> figures[stepCount];
     std::size_t lineCount = 0;
-    std::vector<double> writerFigures, floorSideFigures;
+    std::vector<double> writerFigures, floorSideFigures, stepFigures;
     for (int round = 0; round < rounds; ++round) {
         Seconds seconds{};
         prepareJobFiles("Out.txt");
@@ -166,6 +194,7 @@ void benchmarkLimit(long long jobLimit, int rounds) {
         writerFigures.push_back(writerSeconds);
         floorSideFigures.push_back(floorSideSeconds);
         for (int step = 0; step < stepCount; ++step) figures[step].push_back(seconds[step]);
+        stepFigures.push_back(stepsBesideRequests(seconds));
     }
     std::printf("%lld: %zu lines, %d rounds, medians\n", jobLimit, lineCount, rounds);
     double sum = 0;
@@ -183,6 +212,7 @@ void benchmarkLimit(long long jobLimit, int rounds) {
                 "the floor's requests\n",
                 1e9 * median(writerFigures) / static_cast<double>(lineCount),
                 1e9 * median(floorSideFigures) / static_cast<double>(lineCount));
+    printJobAgainstFloorAndSteps(jobLimit, figures[wholeJob], figures[floorRequests], stepFigures);
     leaveScratchFolder(folder, "Out.txt");
 }
 }  // namespace

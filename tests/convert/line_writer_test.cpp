@@ -45,24 +45,39 @@ BOOL WINAPI writeNotingErrorMode(HANDLE file, LPCVOID bytes, DWORD count, LPDWOR
     modeDuringWrite = currentErrorMode();
     return WriteFile(file, bytes, count, written, overlapped);
 }
+
+// What writeLine gives for a line whose requests both went out whole.
+constexpr DWORD lineWhole = ERROR_SUCCESS;
+
+// The code WriteFile itself gives for a request on file (Windows and Wine differ).
+DWORD requestCode(HANDLE file, const void* bytes) {
+    DWORD written = 0;
+    SetLastError(ERROR_SUCCESS);
+    WriteFile(file, bytes, 2, &written, nullptr);
+    return GetLastError();
+}
 }  // namespace
 
 TEST(WriteLine, writesTheTextThenCrLf) {
     ScratchFile scratch;
     HANDLE file = scratch.open(GENERIC_WRITE);
-    EXPECT_TRUE(writeLine(file, "3 5"));
-    EXPECT_TRUE(writeLine(file, ""));
-    EXPECT_TRUE(writeLine(file, "99999587 99999589"));
+    EXPECT_EQ(writeLine(file, "3 5"), lineWhole);
+    EXPECT_EQ(writeLine(file, ""), lineWhole);
+    EXPECT_EQ(writeLine(file, "99999587 99999589"), lineWhole);
     // No buffer: the lines are in the file before it is closed.
     EXPECT_EQ(scratch.content(), "3 5\r\n\r\n99999587 99999589\r\n");
     CloseHandle(file);
 }
 
-TEST(WriteLine, handleThatCannotBeWrittenGivesFalse) {
+// The code is the failed request's own, whatever the last error was before.
+TEST(WriteLine, handleThatCannotBeWrittenGivesItsRequestsCode) {
     ScratchFile scratch;
     HANDLE file = scratch.open(GENERIC_READ);
-    EXPECT_FALSE(writeLine(file, "3 5"));
-    EXPECT_FALSE(writeLine(file, ""));
+    const DWORD expectedCode = requestCode(file, "\r\n");
+    ASSERT_NE(expectedCode, lineWhole);
+    SetLastError(ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(writeLine(file, "3 5"), expectedCode);
+    EXPECT_EQ(writeLine(file, ""), expectedCode);
     CloseHandle(file);
     EXPECT_EQ(scratch.content(), "");
 }
@@ -73,8 +88,8 @@ TEST(WriteLine, lineEndIsStillWrittenAfterTheTextFailed) {
     ASSERT_NE(page, nullptr);
     ScratchFile scratch;
     HANDLE file = scratch.open(GENERIC_WRITE);
-    EXPECT_FALSE(writeLine(file, std::string_view(page, 16)));
-    EXPECT_TRUE(writeLine(file, "5 7"));
+    EXPECT_EQ(writeLine(file, std::string_view(page, 16)), requestCode(file, page));
+    EXPECT_EQ(writeLine(file, "5 7"), lineWhole);
     CloseHandle(file);
     VirtualFree(page, 0, MEM_RELEASE);
     EXPECT_EQ(scratch.content(), "\r\n5 7\r\n");
@@ -82,7 +97,7 @@ TEST(WriteLine, lineEndIsStillWrittenAfterTheTextFailed) {
 
 // A byte pipe in non-blocking mode takes what fits in its buffer and calls
 // that a success: the system's own short write, with no full disk needed.
-TEST(WriteLine, writeThatTakesFewerBytesThanAskedGivesFalse) {
+TEST(WriteLine, writeThatTakesFewerBytesThanAskedFails) {
     const std::string name = "\\\\.\\pipe\\line-writer-" + std::to_string(GetCurrentProcessId());
     HANDLE writeEnd = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND,
                                        PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
@@ -90,7 +105,7 @@ TEST(WriteLine, writeThatTakesFewerBytesThanAskedGivesFalse) {
     HANDLE readEnd = CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(readEnd, INVALID_HANDLE_VALUE);
     const std::string text(100000, '7');
-    EXPECT_FALSE(writeLine(writeEnd, text));
+    EXPECT_NE(writeLine(writeEnd, text), lineWhole);
     DWORD taken = 0;
     ASSERT_TRUE(PeekNamedPipe(readEnd, nullptr, 0, nullptr, &taken, nullptr));
     EXPECT_LT(taken, text.size() + 2) << "the pipe took the whole line";
@@ -107,7 +122,7 @@ TEST(WriteLine, eachRequestRunsWithTheErrorBoxesOff) {
     UINT callersMode = SetErrorMode(0);
     {
         SeamGuard<decltype(&WriteFile)> noting{writeFileSeam, writeNotingErrorMode};
-        EXPECT_TRUE(writeLine(file, "3 5"));
+        EXPECT_EQ(writeLine(file, "3 5"), lineWhole);
     }
     EXPECT_EQ(modeDuringWrite & quiet, quiet);
     EXPECT_EQ(currentErrorMode(), 0u);
