@@ -1,6 +1,7 @@
 // The two functions the executable exports by name. Both use the Win32
-// calling convention with one 4-byte argument and return a double, which the
-// i686 ABI hands back in the x87 register st(0) (x86-64: in xmm0);
+// calling convention with one argument (4 bytes on the stack in the 32-bit
+// program, a register in the 64-bit one) and return a double, which the i686
+// ABI hands back in the x87 register st(0) and x86-64 in xmm0;
 // exports.def.in gives them their undecorated names and ordinals.
 #pragma once
 
