@@ -1,9 +1,9 @@
 // Times the real program as a user runs it: twinprimes.exe is started, the
 // limit typed, Start pressed, and the seconds that the result box shows (the
-// job's own clock, from its first step to its last) are taken. Right after
-// each job the floor of its requests (line_floor.h) is timed on the lines of
-// the report it wrote, so every job has its floor beside it under the same
-// load; the median of the per-pair ratios is what counts, since single runs
+// job's own clock, from its first step to its last) are taken. Beside each
+// job, right after it or, every other pair, right before it, the floor of its
+// requests (line_floor.h) is timed on the lines of the report, so every job
+// has its floor beside it under the same load; the median of the per-pair ratios is what counts, since single runs
 // under Wine vary by tens of percent on a shared machine. Given the steps the
 // job must take besides its requests at a limit (--steps LIMIT:MS, the median
 // job_steps_benchmark printed in the same run), each job is set against its
@@ -108,11 +108,17 @@ bool benchmarkLimit(long long jobLimit, int pairCount) {
     ok = ok && pasteText(GetDlgItem(run.dialog, IDC_TXT_LIMIT), std::to_string(jobLimit));
     std::vector<PairTimes> pairs;
     std::string boxText;
+    std::string report = pathInFolder(run, "Out.txt"), floor = pathInFolder(run, "Floor.txt");
     for (int pair = 0; ok && pair < pairCount; ++pair) {
+        // Whichever goes second gains about a percent, so from the second
+        // pair on they take turns: the floor then runs first, on the lines of
+        // the job before, which are the same lines.
+        const bool floorFirst = pair % 2 == 1;
+        double floorSeconds = floorFirst ? timeLineFloor(readReportLines(report), floor) : 0;
         ok = runJob(run, boxText) && shownSeconds(boxText) > 0;
         if (!ok) break;
-        std::string report = pathInFolder(run, "Out.txt"), floor = pathInFolder(run, "Floor.txt");
-        pairs.push_back({shownSeconds(boxText), timeLineFloor(readReportLines(report), floor)});
+        if (!floorFirst) floorSeconds = timeLineFloor(readReportLines(report), floor);
+        pairs.push_back({shownSeconds(boxText), floorSeconds});
     }
     DWORD exitCode = 0;
     if (!closeProgram(run, exitTimeout, exitCode)) endProgram(run);

@@ -113,7 +113,8 @@ DWORD WINAPI timedPairsAlone(LPVOID parameter) {
 
 // One line's requests, the job's writer (writeReportLine) against the floor's,
 // on the same lines from memory, in alternate blocks so that both meet the
-// same state of the system; seconds of each side.
+// same state of the system; seconds of each side. The side that goes first
+// alternates too: the first block after the other file's costs more.
 constexpr std::size_t linesPerBlock = 4096;
 const ReportLines* comparedLines = nullptr;
 double writerSeconds = 0, floorSideSeconds = 0;
@@ -127,7 +128,9 @@ DWORD WINAPI compareLineWriters(LPVOID) {
     const char* blockText = lines.bytes.data();
     for (std::size_t block = 0; block < lines.lengths.size(); block += linesPerBlock) {
         std::size_t end = std::min(lines.lengths.size(), block + linesPerBlock);
-        for (int side = 0; side < 2; ++side) {
+        const int firstSide = static_cast<int>(block / linesPerBlock % 2);
+        for (int turn = 0; turn < 2; ++turn) {
+            const int side = turn ^ firstSide;
             const char* text = blockText;
             long long start = counterNow();
             for (std::size_t i = block; i < end; ++i) {
@@ -138,7 +141,7 @@ DWORD WINAPI compareLineWriters(LPVOID) {
                 text += lines.lengths[i] + 2;
             }
             (side == 0 ? writerSeconds : floorSideSeconds) += secondsSince(start);
-            if (side == 1) blockText = text;
+            if (turn == 1) blockText = text;
         }
     }
     closeReportFile();
@@ -187,8 +190,15 @@ void benchmarkLimit(long long jobLimit, int rounds) {
         runOnIdleWorker(timedPairsAlone, seconds);
         ReportLines lines = readReportLines("Out.txt");
         lineCount = lines.lengths.size();
-        seconds[floorRequests] = timeLineFloor(lines, "Floor.txt");
-        seconds[wholeJob] = timeJob(jobLimit, "Out.txt");
+        // Whichever of the two goes second in a round gains about a
+        // percent, so they take turns.
+        if (round % 2 == 0) {
+            seconds[floorRequests] = timeLineFloor(lines, "Floor.txt");
+            seconds[wholeJob] = timeJob(jobLimit, "Out.txt");
+        } else {
+            seconds[wholeJob] = timeJob(jobLimit, "Out.txt");
+            seconds[floorRequests] = timeLineFloor(lines, "Floor.txt");
+        }
         comparedLines = &lines;
         runOnIdleWorker(compareLineWriters, nullptr);
         writerFigures.push_back(writerSeconds);
