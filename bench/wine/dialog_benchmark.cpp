@@ -3,11 +3,12 @@
 // job's own clock, from its first step to its last) are taken. Beside each
 // job, right after it or, every other pair, right before it, the floor of its
 // requests (line_floor.h) is timed on the lines of the report, so every job
-// has its floor beside it under the same load; the median of the per-pair ratios is what counts, since single runs
-// under Wine vary by tens of percent on a shared machine. Given the steps the
-// job must take besides its requests at a limit (--steps LIMIT:MS, the median
-// job_steps_benchmark printed in the same run), each job is set against its
-// floor plus those steps as well.
+// has its floor beside it under the same load; the median of the per-pair
+// ratios is what counts, since single runs under Wine vary by tens of percent
+// on a shared machine. Given the steps the job must take besides its
+// requests at a limit (--steps LIMIT:MS, the median job_steps_benchmark
+// printed in the same run), each job is set against its floor plus those
+// steps as well.
 //   dialog_benchmark.exe [--pairs N] [--steps LIMIT:MS ...] [limit ...]
 //   (default: 11 pairs at 100000000 1000000000)
 #include <algorithm>
