@@ -4,7 +4,7 @@
 // it found. Defined here, inline: the report's writer makes millions of these
 // lines, and with the writer inside it each line's requests come from that
 // one function, a call and a return fewer between them; under Wine that took
-// 1-2 % off the 32-bit program's job.
+// 1-2.5 % off the 32-bit program's job.
 #pragma once
 
 #include <string_view>

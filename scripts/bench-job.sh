@@ -13,9 +13,10 @@
 # besides its requests) and through the dialog (PAIRS alternated pairs,
 # default 11, each job against its floor and against its floor plus the
 # steps' medians), and the longest wait for Stop at 10^8, 10^9 and 10^10.
-# --details adds the floor's ways (ROUNDS rounds, default 7). Limits, if given, are the job benchmarks'; the
-# Stop wait keeps its own. About 8 minutes a program with the defaults on
-# the CPU of bench/README.md's figures of 2027-01-04, 4 more with --details.
+# --details adds the floor's ways (ROUNDS rounds, default 7). Limits, if
+# given, are the job benchmarks'; the Stop wait keeps its own. About 8
+# minutes a program with the defaults on the CPU of bench/README.md's
+# figures of 2027-01-04, 4 more with --details.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"

@@ -23,6 +23,7 @@
 #include "engine/shared_state.h"
 #include "engine/sieve.h"
 #include "engine/wheel_bitmap.h"
+#include "tests/support/program_width.h"
 #include "tests/support/seam_guard.h"
 
 namespace {
@@ -122,7 +123,6 @@ std::string systemKind() {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
     BOOL wow64 = FALSE;
     IsWow64Process(GetCurrentProcess(), &wow64);
-    constexpr bool sixtyFourBitProgram = sizeof(void*) == 8;
     std::string system = wineVersion != nullptr ? std::string("Wine ") + wineVersion() + ", " : "Windows, ";
     std::string width = sixtyFourBitProgram ? "64-bit" : wow64 ? "64-bit (WoW64)" : "32-bit";
     return system + width + (wineVersion != nullptr ? " prefix" : " system") + "; a " +
