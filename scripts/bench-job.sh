@@ -9,14 +9,14 @@
 # the 64-bit program runs in a 64-bit prefix, the 32-bit one in a prefix of
 # KIND: win32 (default) or win64, where it runs under WoW64. For each program:
 # the job against its floor, engine-level, step by step (ROUNDS rounds,
-# default 5: the whole job against the floor plus the steps it must take
-# besides its requests) and through the dialog (PAIRS alternated pairs,
-# default 11, each job against its floor and against its floor plus the
-# steps' medians), and the longest wait for Stop at 10^8, 10^9 and 10^10.
-# --details adds the floor's ways (ROUNDS rounds, default 7). Limits, if
-# given, are the job benchmarks'; the Stop wait keeps its own. About 8
-# minutes a program with the defaults on the CPU of bench/README.md's
-# figures of 2027-01-04, 4 more with --details.
+# default 5, then PAIRS pairs of the whole job and the floor: the whole job
+# against the floor plus the steps it must take besides its requests) and
+# through the dialog (PAIRS alternated pairs, default 15, each job against
+# its floor and against its floor plus the steps' medians), and the longest
+# wait for Stop at 10^8, 10^9 and 10^10. --details adds the floor's ways
+# (ROUNDS rounds, default 7). Limits, if given, are the job benchmarks'; the
+# Stop wait keeps its own. About 15 minutes a program with the defaults on
+# the CPU of bench/README.md's figures of 2027-01-05, 4 more with --details.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
@@ -24,7 +24,7 @@ cd "$root"
 usage="usage: scripts/bench-job.sh [--programs 32|64|both] [--kind win32|win64] [--pairs N] [--rounds N] [--details] [limit ...]"
 programs=both
 kind=win32
-pairs=11
+pairs=15
 rounds=()
 details=0
 while [ $# -gt 0 ]; do
@@ -82,7 +82,7 @@ bench_program() {
     # against its floor plus them.
     local steps_log step_args=()
     steps_log=$(mktemp)
-    run job_steps_benchmark "${rounds[@]}" "${@:2}" | tee "$steps_log"
+    run job_steps_benchmark "${rounds[@]}" --pairs "$pairs" "${@:2}" | tee "$steps_log"
     while read -r step_limit step_ms; do step_args+=(--steps "$step_limit:$step_ms"); done \
         < <(sed -n 's/^steps at \([0-9]*\): \([0-9.]*\) ms.*/\1 \2/p' "$steps_log")
     rm -f "$steps_log"

@@ -41,11 +41,13 @@ double timeJob(std::int64_t jobLimit, const std::string& reportName) {
     return secondsSince(start);
 }
 
-std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds) {
+std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds, int* pairs) {
     std::vector<long long> limits;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
+        else if (pairs && std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc)
+            *pairs = std::max(1, std::atoi(argv[++i]));
         else
             limits.push_back(std::strtoll(argv[i], nullptr, 10));
     }

@@ -17,6 +17,8 @@ void leaveScratchFolder(const std::string& folder, const std::string& reportName
 // worker's last act.
 double timeJob(std::int64_t jobLimit, const std::string& reportName);
 
-// Reads the arguments [--rounds N] [limit ...] of a benchmark of rounds:
-// rounds is left as it is unless given; without limits, 10^8 and 10^9.
-std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds);
+// Reads the arguments [--rounds N] [--pairs N] [limit ...] of a benchmark of
+// rounds: rounds, and pairs where the benchmark takes them (not null), are
+// left as they are unless given; without limits, 10^8 and 10^9.
+std::vector<long long> readRoundsAndLimits(int argc, char** argv, int& rounds,
+                                           int* pairs = nullptr);

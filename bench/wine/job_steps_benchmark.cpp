@@ -6,8 +6,12 @@
 // alone), and the floor of the same lines' requests (line_floor.h): what one
 // line's requests cost in the job against the floor's. Medians of the rounds;
 // last, the whole job against the floor plus the steps it must take besides
-// its requests, the measure of what the job adds that no step explains.
-//   job_steps_benchmark.exe [--rounds N] [limit ...]   (default: 5 rounds at 10^8 and 10^9)
+// its requests, the measure of what the job adds that no step explains. The
+// job and the floor are timed in pairs of their own after the rounds: two
+// runs of either, back to back, differ by up to 10 % on a shared machine, so
+// a 1 % needs more of them than of the steps, which are a thirtieth of it.
+//   job_steps_benchmark.exe [--rounds N] [--pairs N] [limit ...]
+//   (default: 5 rounds and 15 pairs at 10^8 and 10^9)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -159,27 +163,37 @@ double stepsBesideRequests(const Seconds& seconds) {
     return sum;
 }
 
-// The whole job against the floor plus those steps, each round's own ratio;
-// the line "steps at LIMIT: MS ms" is what scripts/bench-job.sh hands the
-// dialog benchmark.
+// The whole job against the floor plus the steps' median, each pair's own
+// ratio; the line "steps at LIMIT: MS ms" is what scripts/bench-job.sh hands
+// the dialog benchmark.
 void printJobAgainstFloorAndSteps(long long jobLimit, const std::vector<double>& jobs,
-                                  const std::vector<double>& floors,
-                                  const std::vector<double>& steps) {
+                                  const std::vector<double>& floors, double steps) {
     std::vector<double> ratios;
-    for (std::size_t round = 0; round < jobs.size(); ++round)
-        ratios.push_back(jobs[round] / (floors[round] + steps[round]));
+    for (std::size_t pair = 0; pair < jobs.size(); ++pair)
+        ratios.push_back(jobs[pair] / (floors[pair] + steps));
     std::printf("  whole job %.1f ms against the floor %.1f ms + the steps %.1f ms: %.4f "
-                "(%.4f-%.4f)\n",
-                1000 * median(jobs), 1000 * median(floors), 1000 * median(steps), median(ratios),
+                "(%.4f-%.4f), %zu pairs\n",
+                1000 * median(jobs), 1000 * median(floors), 1000 * steps, median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
-    std::printf("steps at %lld: %.1f ms\n", jobLimit, 1000 * median(steps));
+                *std::max_element(ratios.begin(), ratios.end()), jobs.size());
+    std::printf("steps at %lld: %.1f ms\n", jobLimit, 1000 * steps);
 }
 
-void benchmarkLimit(long long jobLimit, int rounds) {
+// The floor of lines and the whole job, pairs times each; whichever of the
+// two goes second gains about a percent, so they take turns at going first.
+void timeJobAndFloorInPairs(long long jobLimit, const ReportLines& lines, int pairs,
+                            std::vector<double>& jobs, std::vector<double>& floors) {
+    for (int pair = 0; pair < pairs; ++pair) {
+        if (pair % 2 == 0) floors.push_back(timeLineFloor(lines, "Floor.txt"));
+        jobs.push_back(timeJob(jobLimit, "Out.txt"));
+        if (pair % 2 == 1) floors.push_back(timeLineFloor(lines, "Floor.txt"));
+    }
+}
+
+void benchmarkLimit(long long jobLimit, int rounds, int pairs) {
     std::string folder = enterScratchFolder();
     std::vector<double> figures[stepCount];
-    std::size_t lineCount = 0;
+    ReportLines lines;
     std::vector<double> writerFigures, floorSideFigures, stepFigures;
     for (int round = 0; round < rounds; ++round) {
         Seconds seconds{};
@@ -188,25 +202,19 @@ void benchmarkLimit(long long jobLimit, int rounds) {
         runOnIdleWorker(timedJob, seconds);
         beginJob(jobLimit);
         runOnIdleWorker(timedPairsAlone, seconds);
-        ReportLines lines = readReportLines("Out.txt");
-        lineCount = lines.lengths.size();
-        // Whichever of the two goes second in a round gains about a
-        // percent, so they take turns.
-        if (round % 2 == 0) {
-            seconds[floorRequests] = timeLineFloor(lines, "Floor.txt");
-            seconds[wholeJob] = timeJob(jobLimit, "Out.txt");
-        } else {
-            seconds[wholeJob] = timeJob(jobLimit, "Out.txt");
-            seconds[floorRequests] = timeLineFloor(lines, "Floor.txt");
-        }
+        lines = readReportLines("Out.txt");
         comparedLines = &lines;
         runOnIdleWorker(compareLineWriters, nullptr);
         writerFigures.push_back(writerSeconds);
         floorSideFigures.push_back(floorSideSeconds);
-        for (int step = 0; step < stepCount; ++step) figures[step].push_back(seconds[step]);
+        for (int step = removeOld; step <= pairsAndPlainRequests; ++step)
+            figures[step].push_back(seconds[step]);
         stepFigures.push_back(stepsBesideRequests(seconds));
     }
-    std::printf("%lld: %zu lines, %d rounds, medians\n", jobLimit, lineCount, rounds);
+    timeJobAndFloorInPairs(jobLimit, lines, pairs, figures[wholeJob], figures[floorRequests]);
+    const std::size_t lineCount = lines.lengths.size();
+    std::printf("%lld: %zu lines, %d rounds (the floor and the whole job: %d pairs), medians\n",
+                jobLimit, lineCount, rounds, pairs);
     double sum = 0;
     for (int step = 0; step < stepCount; ++step) {
         double middle = median(figures[step]);
@@ -222,13 +230,15 @@ void benchmarkLimit(long long jobLimit, int rounds) {
                 "the floor's requests\n",
                 1e9 * median(writerFigures) / static_cast<double>(lineCount),
                 1e9 * median(floorSideFigures) / static_cast<double>(lineCount));
-    printJobAgainstFloorAndSteps(jobLimit, figures[wholeJob], figures[floorRequests], stepFigures);
+    printJobAgainstFloorAndSteps(jobLimit, figures[wholeJob], figures[floorRequests],
+                                 median(stepFigures));
     leaveScratchFolder(folder, "Out.txt");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 5;
-    for (long long jobLimit : readRoundsAndLimits(argc, argv, rounds)) benchmarkLimit(jobLimit, rounds);
+    int rounds = 5, pairs = 15;
+    for (long long jobLimit : readRoundsAndLimits(argc, argv, rounds, &pairs))
+        benchmarkLimit(jobLimit, rounds, pairs);
     return 0;
 }
