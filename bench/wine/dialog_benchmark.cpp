@@ -23,10 +23,17 @@
 #include "app/controls.h"
 #include "bench/wine/line_floor.h"
 #include "tests/e2e/driver.h"
+#include "tests/support/test_time.h"
 
 namespace {
 constexpr DWORD longestJob = 600000;  // ms; a job at 10^10 takes about 100 s
 constexpr const char* resultCaption = "Výsledek:";
+// How often the result box is looked for while a job runs. Each look asks
+// the system for the program's windows and their texts, and the dialog's
+// thread and the Wine server answer it; at the tests' 2 ms that kept both
+// busy beside the worker. The box's seconds are the job's own clock, so a
+// box found later reads the same.
+constexpr DWORD boxPollMs = 100;
 
 struct PairTimes {
     double jobSeconds;
@@ -45,8 +52,11 @@ double shownSeconds(const std::string& text) {
 // Start is never refused as coming while this job is still being shown.
 bool runJob(const ProgramRun& run, std::string& boxText) {
     if (!clickButton(run, IDC_BTN_START)) return false;
-    HWND box = waitForBox(run, resultCaption, longestJob);
-    if (!box) return false;
+    HWND box = nullptr;
+    auto boxShown = [&] {
+        return (box = findTopWindow(run.process.dwProcessId, "#32770", resultCaption)) != nullptr;
+    };
+    if (!pollUntil("the result box", boxShown, longestJob, boxPollMs)) return false;
     boxText = boxMessage(box);
     return pressOk(box) && waitForBoxToClose(box, longestJob);
 }
