@@ -9,14 +9,15 @@
 # the 64-bit program runs in a 64-bit prefix, the 32-bit one in a prefix of
 # KIND: win32 (default) or win64, where it runs under WoW64. For each program:
 # the job against its floor, engine-level, step by step (ROUNDS rounds,
-# default 5, then PAIRS pairs of the whole job and the floor: the whole job
-# against the floor plus the steps it must take besides its requests) and
-# through the dialog (PAIRS alternated pairs, default 15, each job against
-# its floor and against its floor plus the steps' medians), and the longest
-# wait for Stop at 10^8, 10^9 and 10^10. --details adds the floor's ways
-# (ROUNDS rounds, default 7). Limits, if given, are the job benchmarks'; the
-# Stop wait keeps its own. About 15 minutes a program with the defaults on
-# the CPU of bench/README.md's figures of 2027-01-05, 4 more with --details.
+# default 5, then PAIRS whole jobs between floors: the whole job against the
+# floor plus the steps it must take besides its requests) and through the
+# dialog (PAIRS jobs, default 15, each followed by its floor; each job
+# against the floors beside it, and against them plus the steps' medians),
+# and the longest wait for Stop at 10^8, 10^9 and 10^10. --details adds the
+# floor's ways (ROUNDS rounds, default 7). Limits, if given, are the job
+# benchmarks'; the Stop wait keeps its own. About 15 minutes a program with
+# the defaults on the CPU of bench/README.md's figures of 2027-01-05, 4 more
+# with --details.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"

@@ -1,16 +1,17 @@
 // Times the real program as a user runs it: twinprimes.exe is started, the
 // limit typed, Start pressed, and the seconds that the result box shows (the
-// job's own clock, from its first step to its last) are taken. Beside each
-// job, right after it or, every other pair, right before it, the floor of its
-// requests (line_floor.h) is timed on the lines of the report, so every job
-// has its floor beside it under the same load; the median of the per-pair
-// ratios is what counts, since single runs under Wine vary by tens of percent
-// on a shared machine. Given the steps the job must take besides its
+// job's own clock, from its first step to its last) are taken. Right after
+// each job the floor of its requests (line_floor.h) is timed on the lines of
+// the report, and each job is set against the mean of the floors before and
+// after it (the first job against the one after it), so that it meets the
+// same load and the same drift of the machine's speed as they do; the median
+// of those ratios is what counts, since single runs under Wine vary by tens
+// of percent on a shared machine. Given the steps the job must take besides its
 // requests at a limit (--steps LIMIT:MS, the median job_steps_benchmark
 // printed in the same run), each job is set against its floor plus those
 // steps as well.
 //   dialog_benchmark.exe [--pairs N] [--steps LIMIT:MS ...] [limit ...]
-//   (default: 11 pairs at 100000000 1000000000)
+//   (default: 15 pairs at 100000000 1000000000)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -61,11 +62,15 @@ bool runJob(const ProgramRun& run, std::string& boxText) {
     return pressOk(box) && waitForBoxToClose(box, longestJob);
 }
 
-// Each pair's job against its floor plus stepSeconds.
+// Each job against the mean of the floors before and after it (the first
+// job: the one after it) plus stepSeconds.
 std::vector<double> ratiosToFloor(const std::vector<PairTimes>& pairs, double stepSeconds = 0) {
     std::vector<double> ratios;
-    for (const PairTimes& pair : pairs)
-        ratios.push_back(pair.jobSeconds / (pair.floorSeconds + stepSeconds));
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+        double floorBefore = pairs[pair == 0 ? 0 : pair - 1].floorSeconds;
+        double floorBeside = (floorBefore + pairs[pair].floorSeconds) / 2;
+        ratios.push_back(pairs[pair].jobSeconds / (floorBeside + stepSeconds));
+    }
     return ratios;
 }
 
@@ -121,15 +126,9 @@ bool benchmarkLimit(long long jobLimit, int pairCount) {
     std::string boxText;
     std::string report = pathInFolder(run, "Out.txt"), floor = pathInFolder(run, "Floor.txt");
     for (int pair = 0; ok && pair < pairCount; ++pair) {
-        // Whichever goes second gains about a percent, so from the second
-        // pair on they take turns: the floor then runs first, on the lines of
-        // the job before, which are the same lines.
-        const bool floorFirst = pair % 2 == 1;
-        double floorSeconds = floorFirst ? timeLineFloor(readReportLines(report), floor) : 0;
         ok = runJob(run, boxText) && shownSeconds(boxText) > 0;
         if (!ok) break;
-        if (!floorFirst) floorSeconds = timeLineFloor(readReportLines(report), floor);
-        pairs.push_back({shownSeconds(boxText), floorSeconds});
+        pairs.push_back({shownSeconds(boxText), timeLineFloor(readReportLines(report), floor)});
     }
     DWORD exitCode = 0;
     if (!closeProgram(run, exitTimeout, exitCode)) endProgram(run);
@@ -144,7 +143,7 @@ bool benchmarkLimit(long long jobLimit, int pairCount) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int pairCount = 11;
+    int pairCount = 15;
     std::vector<long long> limits;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--pairs") == 0 && i + 1 < argc) {
@@ -163,8 +162,8 @@ int main(int argc, char** argv) {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     std::printf("The program through its dialog (the seconds of its result box) against the\n"
-                "floor of its requests right after each job; %lu cores; ratios as\n"
-                "median (lowest-highest) of the per-pair ratios.\n",
+                "floor of its requests right after each job; %lu cores; each job against\n"
+                "the mean of the floors before and after it, median (lowest-highest).\n",
                 static_cast<unsigned long>(system.dwNumberOfProcessors));
     bool allRan = true;
     for (long long jobLimit : limits) allRan = benchmarkLimit(jobLimit, pairCount) && allRan;

@@ -7,11 +7,11 @@
 // line's requests cost in the job against the floor's. Medians of the rounds;
 // last, the whole job against the floor plus the steps it must take besides
 // its requests, the measure of what the job adds that no step explains. The
-// job and the floor are timed in pairs of their own after the rounds: two
-// runs of either, back to back, differ by up to 10 % on a shared machine, so
-// a 1 % needs more of them than of the steps, which are a thirtieth of it.
-//   job_steps_benchmark.exe [--rounds N] [--pairs N] [limit ...]
-//   (default: 5 rounds and 15 pairs at 10^8 and 10^9)
+// whole job is timed on its own after the rounds, between floors: two runs
+// of either, back to back, differ by up to 10 % on a shared machine, so a
+// 1 % needs more of them than of the steps, which are a thirtieth of it.
+//   job_steps_benchmark.exe [--rounds N] [--pairs JOBS] [limit ...]
+//   (default: 5 rounds, then 15 jobs, at 10^8 and 10^9)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -163,34 +163,37 @@ double stepsBesideRequests(const Seconds& seconds) {
     return sum;
 }
 
-// The whole job against the floor plus the steps' median, each pair's own
-// ratio; the line "steps at LIMIT: MS ms" is what scripts/bench-job.sh hands
-// the dialog benchmark.
+// The whole job against the floor plus the steps' median, each job against
+// the mean of the floors before and after it; the line "steps at LIMIT: MS
+// ms" is what scripts/bench-job.sh hands the dialog benchmark.
 void printJobAgainstFloorAndSteps(long long jobLimit, const std::vector<double>& jobs,
                                   const std::vector<double>& floors, double steps) {
     std::vector<double> ratios;
-    for (std::size_t pair = 0; pair < jobs.size(); ++pair)
-        ratios.push_back(jobs[pair] / (floors[pair] + steps));
+    for (std::size_t job = 0; job < jobs.size(); ++job)
+        ratios.push_back(jobs[job] / ((floors[job] + floors[job + 1]) / 2 + steps));
     std::printf("  whole job %.1f ms against the floor %.1f ms + the steps %.1f ms: %.4f "
-                "(%.4f-%.4f), %zu pairs\n",
+                "(%.4f-%.4f), %zu jobs\n",
                 1000 * median(jobs), 1000 * median(floors), 1000 * steps, median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), jobs.size());
     std::printf("steps at %lld: %.1f ms\n", jobLimit, 1000 * steps);
 }
 
-// The floor of lines and the whole job, pairs times each; whichever of the
-// two goes second gains about a percent, so they take turns at going first.
-void timeJobAndFloorInPairs(long long jobLimit, const ReportLines& lines, int pairs,
-                            std::vector<double>& jobs, std::vector<double>& floors) {
-    for (int pair = 0; pair < pairs; ++pair) {
-        if (pair % 2 == 0) floors.push_back(timeLineFloor(lines, "Floor.txt"));
+// The whole job jobCount times, each between two floors of lines: floor,
+// job, floor, ..., floor. Set against the mean of the floors beside it, a
+// job meets the same drift of the machine's speed as they do, and every run
+// follows one of the other kind (whichever goes second gains about a
+// percent).
+void timeJobsBetweenFloors(long long jobLimit, const ReportLines& lines, int jobCount,
+                           std::vector<double>& jobs, std::vector<double>& floors) {
+    floors.push_back(timeLineFloor(lines, "Floor.txt"));
+    for (int job = 0; job < jobCount; ++job) {
         jobs.push_back(timeJob(jobLimit, "Out.txt"));
-        if (pair % 2 == 1) floors.push_back(timeLineFloor(lines, "Floor.txt"));
+        floors.push_back(timeLineFloor(lines, "Floor.txt"));
     }
 }
 
-void benchmarkLimit(long long jobLimit, int rounds, int pairs) {
+void benchmarkLimit(long long jobLimit, int rounds, int jobCount) {
     std::string folder = enterScratchFolder();
     std::vector<double> figures[stepCount];
     ReportLines lines;
@@ -211,10 +214,10 @@ void benchmarkLimit(long long jobLimit, int rounds, int pairs) {
             figures[step].push_back(seconds[step]);
         stepFigures.push_back(stepsBesideRequests(seconds));
     }
-    timeJobAndFloorInPairs(jobLimit, lines, pairs, figures[wholeJob], figures[floorRequests]);
+    timeJobsBetweenFloors(jobLimit, lines, jobCount, figures[wholeJob], figures[floorRequests]);
     const std::size_t lineCount = lines.lengths.size();
-    std::printf("%lld: %zu lines, %d rounds (the floor and the whole job: %d pairs), medians\n",
-                jobLimit, lineCount, rounds, pairs);
+    std::printf("%lld: %zu lines, %d rounds (the whole job: %d jobs between floors), medians\n",
+                jobLimit, lineCount, rounds, jobCount);
     double sum = 0;
     for (int step = 0; step < stepCount; ++step) {
         double middle = median(figures[step]);
@@ -237,8 +240,8 @@ void benchmarkLimit(long long jobLimit, int rounds, int pairs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 5, pairs = 15;
-    for (long long jobLimit : readRoundsAndLimits(argc, argv, rounds, &pairs))
-        benchmarkLimit(jobLimit, rounds, pairs);
+    int rounds = 5, jobCount = 15;
+    for (long long jobLimit : readRoundsAndLimits(argc, argv, rounds, &jobCount))
+        benchmarkLimit(jobLimit, rounds, jobCount);
     return 0;
 }
