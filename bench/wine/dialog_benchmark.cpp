@@ -24,7 +24,6 @@
 #include "app/controls.h"
 #include "bench/wine/line_floor.h"
 #include "tests/e2e/driver.h"
-#include "tests/support/test_time.h"
 
 namespace {
 constexpr DWORD longestJob = 600000;  // ms; a job at 10^10 takes about 100 s
@@ -53,11 +52,8 @@ double shownSeconds(const std::string& text) {
 // Start is never refused as coming while this job is still being shown.
 bool runJob(const ProgramRun& run, std::string& boxText) {
     if (!clickButton(run, IDC_BTN_START)) return false;
-    HWND box = nullptr;
-    auto boxShown = [&] {
-        return (box = findTopWindow(run.process.dwProcessId, "#32770", resultCaption)) != nullptr;
-    };
-    if (!pollUntil("the result box", boxShown, longestJob, boxPollMs)) return false;
+    HWND box = waitForBox(run, resultCaption, longestJob, boxPollMs);
+    if (!box) return false;
     boxText = boxMessage(box);
     return pressOk(box) && waitForBoxToClose(box, longestJob);
 }

@@ -164,7 +164,8 @@ double stepsBesideRequests(const Seconds& seconds) {
 }
 
 // The whole job against the floor plus the steps' median, each job against
-// the mean of the floors before and after it; the line "steps at LIMIT: MS
+// the mean of the floors before and after it (floors holds one more than
+// jobs, timeJobsBetweenFloors' order); the line "steps at LIMIT: MS
 // ms" is what scripts/bench-job.sh hands the dialog benchmark.
 void printJobAgainstFloorAndSteps(long long jobLimit, const std::vector<double>& jobs,
                                   const std::vector<double>& floors, double steps) {
@@ -210,6 +211,7 @@ void benchmarkLimit(long long jobLimit, int rounds, int jobCount) {
         runOnIdleWorker(compareLineWriters, nullptr);
         writerFigures.push_back(writerSeconds);
         floorSideFigures.push_back(floorSideSeconds);
+        // Every step but the floor and the whole job, timed after the rounds.
         for (int step = removeOld; step <= pairsAndPlainRequests; ++step)
             figures[step].push_back(seconds[step]);
         stepFigures.push_back(stepsBesideRequests(seconds));

@@ -190,12 +190,12 @@ HWND findTopWindow(DWORD processId, const char* className, const char* caption) 
 }
 
 HWND waitForTopWindow(DWORD processId, const char* className, const char* caption,
-                      DWORD timeoutMs) {
+                      DWORD timeoutMs, DWORD pollMs) {
     HWND window = nullptr;
     pollUntil(std::string("a window «") + (caption ? caption : "any") + "» of class " +
                   (className ? className : "any"),
               [&] { return (window = findTopWindow(processId, className, caption)) != nullptr; },
-              timeoutMs);
+              timeoutMs, pollMs);
     return window;
 }
 
@@ -260,8 +260,8 @@ bool waitForTitle(const ProgramRun& run, const std::string& title, DWORD timeout
                      timeoutMs);
 }
 
-HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs) {
-    return waitForTopWindow(run.process.dwProcessId, "#32770", caption, timeoutMs);
+HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs, DWORD pollMs) {
+    return waitForTopWindow(run.process.dwProcessId, "#32770", caption, timeoutMs, pollMs);
 }
 
 std::string boxMessage(HWND box) {

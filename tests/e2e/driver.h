@@ -72,9 +72,9 @@ std::vector<HWND> visibleTopWindows(DWORD processId);
 // (either may be null for any); null when there is none.
 HWND findTopWindow(DWORD processId, const char* className, const char* caption);
 
-// Polls findTopWindow until it finds one or the time is up.
+// Polls findTopWindow every pollMs until it finds one or the time is up.
 HWND waitForTopWindow(DWORD processId, const char* className, const char* caption,
-                      DWORD timeoutMs);
+                      DWORD timeoutMs, DWORD pollMs = 2);
 
 // The window's own text and its class name. The text is fetched by
 // WM_GETTEXT, which also reaches a control of another process.
@@ -119,8 +119,9 @@ struct BoxReading {
     bool closed = false;   // OK was pressed and the box is gone
 };
 
-// Waits for a visible "#32770" window of the process with the caption.
-HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs);
+// Waits for a visible "#32770" window of the process with the caption,
+// looking every pollMs.
+HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs, DWORD pollMs = 2);
 
 // Reads a message box's text (its static control 0xFFFF).
 std::string boxMessage(HWND box);
