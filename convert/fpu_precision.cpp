@@ -33,6 +33,20 @@ void useExtendedPrecision() {
     loadControlWord(extendedControlWord);
 }
 
+void resetX87Unit() {
+    // fninit loads 0x037F, clears the flags and marks every register empty,
+    // but keeps what the registers held: the eight zeros pushed between two
+    // of them overwrite that.
+    static_assert(extendedControlWord == 0x037F, "fninit loads 0x037F");
+    __asm__ volatile(
+        "fninit\n\t"
+        "fldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\t"
+        "fninit"
+        :
+        :
+        : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+}
+
 ExtendedPrecisionScope::ExtendedPrecisionScope() : callerControlWord(0) {
     __asm__ volatile("fnstcw %0" : "=m"(callerControlWord) : : "memory");
     clearExceptionFlags();

@@ -18,6 +18,9 @@ namespace {
 void computeOnMappedBitmap() {
     runSieve();
     openReportFile(reportFilePath, outputPath);
+    // The clock and the sieve's bounds used the x87 unit; the search's
+    // requests cost less with it in its initial state.
+    resetX87Unit();
     writeTwinPairs(writeReportLine);
     closeReportFile();
     closeBitmapFile();

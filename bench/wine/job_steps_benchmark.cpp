@@ -76,6 +76,7 @@ DWORD WINAPI timedJob(LPVOID parameter) {
     lap(seconds, sieve);
     openReportFile(reportFilePath, outputPath);
     lap(seconds, openReport);
+    resetX87Unit();
     writeTwinPairs(writeReportLine);
     lap(seconds, pairsAndRequests);
     FlushViewOfFile(bitmapBase, static_cast<SIZE_T>(bitmapSize));
@@ -97,16 +98,20 @@ void writeFloorLineToFloorFile(const char* text, std::size_t length) {
 }
 
 // The pair search over the bitmap the last job left: its lines made and
-// dropped, then written by the floor's requests in place of the job's.
+// dropped, then written by the floor's requests in place of the job's. Each
+// search begins, as the job's does, with the x87 unit in its initial state,
+// which the 32-bit program's clock reading (an x87 conversion) leaves.
 DWORD WINAPI timedPairsAlone(LPVOID parameter) {
     Seconds& seconds = *static_cast<Seconds*>(parameter);
     useExtendedPrecision();
     if (openBitmapFile(bitmapFilePath, bitmapFileName) == 0) return 1;
+    resetX87Unit();
     lapStart = counterNow();
     writeTwinPairs(takeLineOnly);
     lap(seconds, pairsAlone);
     floorFile = CreateFileA("Floor.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    resetX87Unit();
     lapStart = counterNow();
     writeTwinPairs(writeFloorLineToFloorFile);
     lap(seconds, pairsAndPlainRequests);
@@ -136,6 +141,7 @@ DWORD WINAPI compareLineWriters(LPVOID) {
         for (int turn = 0; turn < 2; ++turn) {
             const int side = turn ^ firstSide;
             const char* text = blockText;
+            resetX87Unit();  // as the search has it; the last block's clock left it
             long long start = counterNow();
             for (std::size_t i = block; i < end; ++i) {
                 if (side == 0)

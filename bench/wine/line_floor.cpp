@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include "convert/fpu_precision.h"
 #include "convert/line_writer.h"
 #include "convert/quiet_call.h"
 
@@ -78,8 +79,11 @@ struct FloorOrder {
     double seconds;
 };
 
+// With the x87 unit in its initial state, as the job's search has it
+// (resetX87Unit): every request costs less so.
 DWORD WINAPI floorWorker(LPVOID parameter) {
     auto* order = static_cast<FloorOrder*>(parameter);
+    resetX87Unit();
     long long start = counterNow();
     writeLinesBy(order->way, order->file, *order->lines);
     order->seconds = secondsSince(start);

@@ -54,6 +54,26 @@ TEST(ExtendedPrecision, scopeHoldsTheProgramsWordAndGivesTheCallersBack) {
     EXPECT_EQ(divisionResult, HUGE_VALL);
 }
 
+// The initial state is the one that Wine's save of the processor's state
+// skips; the job computes its duration after it.
+TEST(ExtendedPrecision, resetLeavesTheUnitInItsInitialStateAtExtendedPrecision) {
+    setControlWord(doublePrecisionControlWord);
+    divisionResult = at100012623 / zero;  // a register holding a value, a flag raised
+    resetX87Unit();
+    X87Image unit = saveX87Unit();
+    double duration = elapsedBetween(at100000123, at100012623);
+    resetX87Unit();
+
+    EXPECT_EQ(unit.bytes[0] | unit.bytes[1] << 8, extendedPrecisionControlWord);
+    EXPECT_EQ(unit.bytes[2] | unit.bytes[3] << 8, 0) << "a flag or a stack position left";
+    EXPECT_EQ(unit.bytes[4], 0) << "registers left in use";
+    for (int at = 6; at < 32 + 8 * 16; ++at) {
+        if (at == 24) at = 32;  // the SSE unit's words lie between
+        EXPECT_EQ(unit.bytes[at], 0) << "byte " << at << " of the unit left nonzero";
+    }
+    EXPECT_EQ(duration, 12.500000000000409);
+}
+
 TEST(ExtendedPrecision, durationKeepsTheErrorOfTheDoubleStart) {
     setControlWord(doublePrecisionControlWord);
     double at53Bits = elapsedBetween(at100000123, at100012623);

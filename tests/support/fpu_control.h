@@ -28,3 +28,17 @@ inline unsigned short readExceptionFlags() {
 inline void clearExceptionFlags() {
     __asm__ volatile("fnclex");
 }
+
+// The x87 unit as fxsave stores it, which leaves the unit as it was: the
+// control word (bytes 0-1), the status word (2-3), one bit per register in
+// use (byte 4), the last instruction and operand (6-23), and the eight
+// registers, sixteen bytes each from byte 32 on.
+struct X87Image {
+    alignas(16) unsigned char bytes[512];
+};
+
+inline X87Image saveX87Unit() {
+    X87Image image{};
+    __asm__ volatile("fxsave %0" : "=m"(image.bytes));
+    return image;
+}
