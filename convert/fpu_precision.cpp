@@ -33,11 +33,12 @@ void useExtendedPrecision() {
     loadControlWord(extendedControlWord);
 }
 
-void resetX87Unit() {
-    // fninit loads 0x037F, clears the flags and marks every register empty,
-    // but keeps what the registers held: the eight zeros pushed between two
-    // of them overwrite that.
-    static_assert(extendedControlWord == 0x037F, "fninit loads 0x037F");
+void clearX87State() {
+    unsigned short controlWord = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(controlWord) : : "memory");
+    // fninit clears the flags and marks every register empty, but keeps what
+    // the registers held: the eight zeros pushed between two of them
+    // overwrite that. It also loads 0x037F, so the thread's word comes back.
     __asm__ volatile(
         "fninit\n\t"
         "fldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\t"
@@ -45,6 +46,7 @@ void resetX87Unit() {
         :
         :
         : "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
+    loadControlWord(controlWord);
 }
 
 ExtendedPrecisionScope::ExtendedPrecisionScope() : callerControlWord(0) {

@@ -21,14 +21,14 @@
 // Sets 64-bit precision, rounding to nearest and all exceptions masked.
 void useExtendedPrecision();
 
-// Leaves the unit as it is in its initial state: the word of
-// useExtendedPrecision, no flag, every register empty and zero. Under Wine
-// every system call saves the unit with the rest of the processor's state
-// and loads it back, and the compacted save that Wine uses skips a unit in
-// that state: the report's requests, millions of calls, took about 1 % less
-// so. Any x87 arithmetic after it leaves the state again (the values stay
-// exact: only the precision field counts for them).
-void resetX87Unit();
+// Empties the x87 unit and keeps its control word: no flag, every register
+// empty and zero. Under the word of useExtendedPrecision that is the unit's
+// initial state. Under Wine every system call saves the unit with the rest
+// of the processor's state and loads it back, and the compacted save that
+// Wine uses skips a unit in that state: the report's requests, millions of
+// calls, took about 1 % less so. Any x87 arithmetic after it leaves the
+// state again; it changes no value computed after it.
+void clearX87State();
 
 // For its lifetime the thread computes at 64-bit precision, rounding to
 // nearest, all exceptions masked, whatever word it had; at its end the

@@ -20,7 +20,7 @@ void computeOnMappedBitmap() {
     openReportFile(reportFilePath, outputPath);
     // The clock and the sieve's bounds used the x87 unit; the search's
     // requests cost less with it in its initial state.
-    resetX87Unit();
+    clearX87State();
     writeTwinPairs(writeReportLine);
     closeReportFile();
     closeBitmapFile();

@@ -76,7 +76,7 @@ DWORD WINAPI timedJob(LPVOID parameter) {
     lap(seconds, sieve);
     openReportFile(reportFilePath, outputPath);
     lap(seconds, openReport);
-    resetX87Unit();
+    clearX87State();
     writeTwinPairs(writeReportLine);
     lap(seconds, pairsAndRequests);
     FlushViewOfFile(bitmapBase, static_cast<SIZE_T>(bitmapSize));
@@ -105,13 +105,13 @@ DWORD WINAPI timedPairsAlone(LPVOID parameter) {
     Seconds& seconds = *static_cast<Seconds*>(parameter);
     useExtendedPrecision();
     if (openBitmapFile(bitmapFilePath, bitmapFileName) == 0) return 1;
-    resetX87Unit();
+    clearX87State();
     lapStart = counterNow();
     writeTwinPairs(takeLineOnly);
     lap(seconds, pairsAlone);
     floorFile = CreateFileA("Floor.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    resetX87Unit();
+    clearX87State();
     lapStart = counterNow();
     writeTwinPairs(writeFloorLineToFloorFile);
     lap(seconds, pairsAndPlainRequests);
@@ -129,6 +129,7 @@ const ReportLines* comparedLines = nullptr;
 double writerSeconds = 0, floorSideSeconds = 0;
 
 DWORD WINAPI compareLineWriters(LPVOID) {
+    useExtendedPrecision();
     const ReportLines& lines = *comparedLines;
     openReportFile("Writer.txt", "Writer.txt");
     floorFile = CreateFileA("Floor.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -141,7 +142,7 @@ DWORD WINAPI compareLineWriters(LPVOID) {
         for (int turn = 0; turn < 2; ++turn) {
             const int side = turn ^ firstSide;
             const char* text = blockText;
-            resetX87Unit();  // as the search has it; the last block's clock left it
+            clearX87State();  // as the search has it; the last block's clock left it
             long long start = counterNow();
             for (std::size_t i = block; i < end; ++i) {
                 if (side == 0)

@@ -79,11 +79,12 @@ struct FloorOrder {
     double seconds;
 };
 
-// With the x87 unit in its initial state, as the job's search has it
-// (resetX87Unit): every request costs less so.
+// With the x87 unit in its initial state, as the job's search has it (the
+// job's word, then clearX87State): every request costs less so.
 DWORD WINAPI floorWorker(LPVOID parameter) {
     auto* order = static_cast<FloorOrder*>(parameter);
-    resetX87Unit();
+    useExtendedPrecision();
+    clearX87State();
     long long start = counterNow();
     writeLinesBy(order->way, order->file, *order->lines);
     order->seconds = secondsSince(start);

@@ -54,24 +54,34 @@ TEST(ExtendedPrecision, scopeHoldsTheProgramsWordAndGivesTheCallersBack) {
     EXPECT_EQ(divisionResult, HUGE_VALL);
 }
 
-// The initial state is the one that Wine's save of the processor's state
-// skips; the job computes its duration after it.
-TEST(ExtendedPrecision, resetLeavesTheUnitInItsInitialStateAtExtendedPrecision) {
-    setControlWord(doublePrecisionControlWord);
-    divisionResult = at100012623 / zero;  // a register holding a value, a flag raised
-    resetX87Unit();
-    X87Image unit = saveX87Unit();
-    double duration = elapsedBetween(at100000123, at100012623);
-    resetX87Unit();
+// Under the program's word the cleared unit is in its initial state, the
+// one that Wine's save of the processor's state skips; the job computes its
+// duration after it.
+TEST(ExtendedPrecision, clearingEmptiesTheUnitAndKeepsItsWord) {
+    const struct {
+        unsigned short word;
+        double duration;
+    } cases[] = {{extendedPrecisionControlWord, 12.500000000000409},
+                 {doublePrecisionControlWord, 12.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "word 0x" << std::hex << c.word);
+        setControlWord(c.word);
+        divisionResult = at100012623 / zero;  // a register holding a value, a flag raised
+        clearX87State();
+        X87Image unit = saveX87Unit();
+        double duration = elapsedBetween(at100000123, at100012623);
+        clearExceptionFlags();
+        setControlWord(extendedPrecisionControlWord);
 
-    EXPECT_EQ(unit.bytes[0] | unit.bytes[1] << 8, extendedPrecisionControlWord);
-    EXPECT_EQ(unit.bytes[2] | unit.bytes[3] << 8, 0) << "a flag or a stack position left";
-    EXPECT_EQ(unit.bytes[4], 0) << "registers left in use";
-    for (int at = 6; at < 32 + 8 * 16; ++at) {
-        if (at == 24) at = 32;  // the SSE unit's words lie between
-        EXPECT_EQ(unit.bytes[at], 0) << "byte " << at << " of the unit left nonzero";
+        EXPECT_EQ(unit.bytes[0] | unit.bytes[1] << 8, c.word);
+        EXPECT_EQ(unit.bytes[2] | unit.bytes[3] << 8, 0) << "a flag or a stack position left";
+        EXPECT_EQ(unit.bytes[4], 0) << "registers left in use";
+        for (int at = 6; at < 32 + 8 * 16; ++at) {
+            if (at == 24) at = 32;  // the SSE unit's words lie between
+            EXPECT_EQ(unit.bytes[at], 0) << "byte " << at << " of the unit left nonzero";
+        }
+        EXPECT_EQ(duration, c.duration);
     }
-    EXPECT_EQ(duration, 12.500000000000409);
 }
 
 TEST(ExtendedPrecision, durationKeepsTheErrorOfTheDoubleStart) {
