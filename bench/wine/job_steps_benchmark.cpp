@@ -98,14 +98,14 @@ void writeFloorLineToFloorFile(const char* text, std::size_t length) {
 }
 
 // The pair search over the bitmap the last job left: its lines made and
-// dropped, then written by the floor's requests in place of the job's. Each
-// search begins, as the job's does, with the x87 unit in its initial state,
-// which the 32-bit program's clock reading (an x87 conversion) leaves.
+// dropped, then written by the floor's requests in place of the job's. The
+// search with requests begins, as the job's does, with the x87 unit in its
+// initial state, which the 32-bit program's clock reading (an x87
+// conversion) leaves; the search alone makes no system call.
 DWORD WINAPI timedPairsAlone(LPVOID parameter) {
     Seconds& seconds = *static_cast<Seconds*>(parameter);
     useExtendedPrecision();
     if (openBitmapFile(bitmapFilePath, bitmapFileName) == 0) return 1;
-    clearX87State();
     lapStart = counterNow();
     writeTwinPairs(takeLineOnly);
     lap(seconds, pairsAlone);

@@ -23,9 +23,6 @@
 const char* const appTitle = "Prvočísla lišící se o 2 - Ukázkový program";
 
 namespace {
-// Pause between two looks at something that is awaited.
-constexpr DWORD pollInterval = 2;
-
 // The text limit the sentinel sets for a moment in an edit box.
 constexpr DWORD_PTR sentinelLimit = 12345;
 
@@ -308,7 +305,7 @@ bool waitForSentinel(HWND editBox, DWORD timeoutMs) {
         if (!sendBounded(editBox, EM_GETLIMITTEXT, 0, 0, shown)) return false;
         if (shown == marker) break;
         if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(pollInterval);
+        Sleep(defaultPollMs);
     }
     DWORD_PTR ignored = 0;
     return sendBounded(editBox, EM_SETLIMITTEXT, original, 0, ignored);

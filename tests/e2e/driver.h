@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_time.h"
+
 // The dialog's fixed title, to which the program appends its status texts.
 extern const char* const appTitle;
 
@@ -74,7 +76,7 @@ HWND findTopWindow(DWORD processId, const char* className, const char* caption);
 
 // Polls findTopWindow every pollMs until it finds one or the time is up.
 HWND waitForTopWindow(DWORD processId, const char* className, const char* caption,
-                      DWORD timeoutMs, DWORD pollMs = 2);
+                      DWORD timeoutMs, DWORD pollMs = defaultPollMs);
 
 // The window's own text and its class name. The text is fetched by
 // WM_GETTEXT, which also reaches a control of another process.
@@ -121,7 +123,7 @@ struct BoxReading {
 
 // Waits for a visible "#32770" window of the process with the caption,
 // looking every pollMs.
-HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs, DWORD pollMs = 2);
+HWND waitForBox(const ProgramRun& run, const char* caption, DWORD timeoutMs, DWORD pollMs = defaultPollMs);
 
 // Reads a message box's text (its static control 0xFFFF).
 std::string boxMessage(HWND box);

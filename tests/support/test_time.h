@@ -26,10 +26,13 @@ DWORD withinTestTime(DWORD timeoutMs);
 
 class WaitingFor;
 
+// The tests' pause between two looks at something they await.
+constexpr DWORD defaultPollMs = 2;
+
 // Looks at ready every pollMs until it holds or the bound, cut to what is
 // left of the test's time, has passed; named as what while it polls.
 template <typename Ready>
-bool pollUntil(const std::string& what, Ready ready, DWORD timeoutMs, DWORD pollMs = 2);
+bool pollUntil(const std::string& what, Ready ready, DWORD timeoutMs, DWORD pollMs = defaultPollMs);
 
 // Names what the test waits for while it lives: the watchdog prints it, and
 // so does its end when the wait ran into the test's deadline.
